@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <string>
+
+class QLineEdit;
+class QTextEdit;
+
+namespace Ui {
+class MainWindow;
+}
+
+// Set by the first move a run attempts; it decides the wording of every later summary.
+extern bool hasSortProcessStarted;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+public slots:
+    void sortFiles();
+
+private slots:
+    void on_Videos_toggled();
+    void on_Documents_toggled();
+    void on_Images_toggled();
+    void on_Audios_toggled();
+    void on_Codes_toggled();
+    void on_SystemFiles_toggled();
+    void on_PlainFiles_toggled();
+    void on_Executables_toggled();
+    void on_Shortcuts_toggled();
+    void on_All_stateChanged(int checked);
+    void on_githubLink_clicked();
+    void on_update_link_clicked();
+
+private:
+    std::string getFileExtension(const std::string &path);
+    bool isHiddenFile(const std::string &name);
+    bool isCriticalFile(const std::string &name);
+    std::string categorizeFile(const std::string &name);
+    // The run's lines are collected and shown in one go: filling the pane line by line costs more than the moves.
+    void sortFile(const std::string &filepath, const std::string &destination_folder, QStringList &outputLines);
+    bool isException(const std::string &name);
+    bool isNotIncluded(const std::string &name);
+    bool isPlainFile(const std::string &path);
+
+    Ui::MainWindow *ui;
+    QTextEdit *outputTextEdit = nullptr;
+    QLineEdit *directoryLineEdit = nullptr;
+};

@@ -1,0 +1,104 @@
+#include "classification/filetests.h"
+
+#include "app/mainwindow.h"
+#include "classification/tables.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace filetests {
+
+std::string_view extensionOf(std::string_view path)
+{
+    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    if (name == "..")
+        return {};
+    const std::size_t period = name.find_last_of('.');
+    if (period == std::string_view::npos || period == 0)
+        return {};
+    return name.substr(period);
+}
+
+static bool isListed(const std::vector<std::string> &list, std::string_view extension)
+{
+    return !extension.empty() && std::find(list.begin(), list.end(), extension) != list.end();
+}
+
+bool isHidden(std::string_view name)
+{
+    return !name.empty() && name.front() == '.';
+}
+
+bool isCritical(std::string_view name)
+{
+    return isListed(CRITICAL_FILES, extensionOf(name));
+}
+
+bool isException(std::string_view name)
+{
+    return isListed(EXCEPTIONS, extensionOf(name));
+}
+
+bool isPlain(std::string_view path)
+{
+    return extensionOf(path).empty();
+}
+
+bool isExcluded(std::string_view name)
+{
+    const std::string *category = categoryOf(extensionOf(name));
+    return category && FileCategory[*category];
+}
+
+std::string categoryPath(std::string_view name)
+{
+    const std::string_view extension = extensionOf(name);
+    if (extension.empty())
+        return PLAIN_FILES;
+    const std::string *category = categoryOf(extension);
+    if (!category)
+        return UNCATEGORIZED;
+
+    std::string folder(extension.substr(1));
+    std::transform(folder.begin(), folder.end(), folder.begin(), asciiLower);
+    if (folder.front() >= 'a' && folder.front() <= 'z')
+        folder.front() = static_cast<char>(folder.front() - 'a' + 'A');
+    return *category + '/' + folder;
+}
+
+} // namespace filetests
+
+std::string MainWindow::getFileExtension(const std::string &path)
+{
+    return std::string(filetests::extensionOf(path));
+}
+
+bool MainWindow::isHiddenFile(const std::string &name)
+{
+    return filetests::isHidden(name);
+}
+
+bool MainWindow::isCriticalFile(const std::string &name)
+{
+    return filetests::isCritical(name);
+}
+
+std::string MainWindow::categorizeFile(const std::string &name)
+{
+    return filetests::categoryPath(name);
+}
+
+bool MainWindow::isException(const std::string &name)
+{
+    return filetests::isException(name);
+}
+
+bool MainWindow::isNotIncluded(const std::string &name)
+{
+    return filetests::isExcluded(name);
+}
+
+bool MainWindow::isPlainFile(const std::string &path)
+{
+    return filetests::isPlain(path);
+}

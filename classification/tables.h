@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Known extensions, period included and written as the table has them, to the category they belong to.
+extern const std::unordered_map<std::string, std::string> CATEGORIES;
+// One switch per category: true leaves the category's files where they are.
+extern std::map<std::string, bool> FileCategory;
+// Extensions of shell start-up and key files that are never moved.
+extern const std::vector<std::string> CRITICAL_FILES;
+// Extensions of folder settings files that are counted but never moved.
+extern const std::vector<std::string> EXCEPTIONS;
+
+// Files without an extension: a category with a switch, but no extension of its own.
+inline const std::string PLAIN_FILES = "Plain-Files";
+// Folder for extensions the table does not know; not a category.
+inline const std::string UNCATEGORIZED = "Uncategorized";
+
+// Letter case folding that does not depend on the user's locale and leaves every other byte alone.
+constexpr char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The category of an extension whose ASCII letters match a key of CATEGORIES in any case; nullptr when there is none.
+const std::string *categoryOf(std::string_view extension);

@@ -1,0 +1,28 @@
+#include "sorting/freename.h"
+
+#include "classification/filetests.h"
+#include "sorting/renamenoreplace.h"
+
+#include <filesystem>
+#include <string_view>
+
+std::string moveToFreeName(const std::string &filepath, const std::string &folder)
+{
+    const std::string_view path = filepath;
+    const std::string_view filename = path.substr(path.find_last_of('/') + 1);
+    const std::string_view extension = filetests::extensionOf(filename);
+    const std::string_view stem = filename.substr(0, filename.size() - extension.size());
+
+    std::string newPath = folder + '/' + std::string(filename);
+    for (int count = 1;; ++count) {
+        const std::error_code error = renameNoReplace(filepath, newPath);
+        if (!error)
+            return newPath;
+        if (error != std::errc::file_exists)
+            throw std::filesystem::filesystem_error("cannot rename", filepath, newPath, error);
+        newPath = folder + '/';
+        newPath += stem;
+        newPath += std::to_string(count);
+        newPath += extension;
+    }
+}

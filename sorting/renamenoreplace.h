@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+
+// Moves from to to in one step that refuses to replace anything at to, a dangling link included:
+// std::errc::file_exists then means the name is taken and nothing was changed.
+std::error_code renameNoReplace(const std::string &from, const std::string &to);
+
+// The fallback where a file system cannot rename without replacing: a hard link, which refuses an existing
+// name as well, then removal of the old name.
+std::error_code moveByLink(const std::string &from, const std::string &to);

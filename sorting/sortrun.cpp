@@ -1,0 +1,103 @@
+#include "app/mainwindow.h"
+
+#include "classification/tables.h"
+#include "sorting/movelines.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <unordered_set>
+
+void MainWindow::sortFiles()
+{
+    const QString sourceDir = directoryLineEdit->text();
+
+    const QMessageBox::StandardButton reply = QMessageBox::question(
+        this, tr("Confirmation"), tr("Are you sure you want to proceed sorting? This cannot be UNDONE."),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    if (reply == QMessageBox::No)
+        return;
+
+    const auto start = std::chrono::steady_clock::now();
+    if (sourceDir.isEmpty()) {
+        QMessageBox::critical(this, tr("Error"), tr("Invalid directory path. Please try again."), QMessageBox::Ok,
+                              QMessageBox::NoButton);
+        return;
+    }
+
+    // Paths copied from a file manager often come in double quotes.
+    std::string sourceDirStdString = sourceDir.toStdString();
+    std::erase(sourceDirStdString, '"');
+
+    if (sourceDir == QDir::currentPath()) {
+        const QMessageBox::StandardButton confirmCurrrentDir = QMessageBox::question(
+            this, tr("Current Directory"),
+            tr("Are you sure you want to continue operating with current Directory? This can not be UNDONE."),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        if (confirmCurrrentDir == QMessageBox::No)
+            return;
+    }
+
+    std::error_code statusError;
+    if (!std::filesystem::is_directory(sourceDirStdString, statusError)) {
+        QMessageBox::critical(this, tr("Error"), tr("Invalid directory path. Please try again."), QMessageBox::Ok,
+                              QMessageBox::NoButton);
+        return;
+    }
+
+    QStringList outputLines{tr("Result Summary: ")};
+    int totalFileCounts = 0;
+    std::unordered_set<std::string> createdFolders;
+    try {
+        for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(sourceDirStdString)) {
+            const std::string fullFilePath = entry.path().string();
+            const std::string filename = entry.path().filename().string();
+            if (filename == "Quillmar.cpp" || isCriticalFile(filename) || isHiddenFile(filename))
+                continue;
+            try {
+                // The listing already knows the type of everything but links, so this rarely asks the disk.
+                if (!entry.is_regular_file())
+                    continue;
+                ++totalFileCounts;
+                if (isPlainFile(fullFilePath) && FileCategory[PLAIN_FILES])
+                    continue;
+                if (isNotIncluded(filename) || isException(filename))
+                    continue;
+
+                const std::string destinationFolder = sourceDirStdString + '/' + categorizeFile(filename);
+                if (!createdFolders.contains(destinationFolder)) {
+                    std::filesystem::create_directories(destinationFolder);
+                    createdFolders.insert(destinationFolder);
+                }
+                sortFile(fullFilePath, destinationFolder, outputLines);
+            } catch (const std::exception &error) {
+                outputLines.append(moveErrorLine(fullFilePath, error));
+            }
+        }
+    } catch (const std::exception &error) {
+        outputLines.append(tr("Error reading directory %1: %2")
+                               .arg(QString::fromStdString(sourceDirStdString), QString::fromUtf8(error.what())));
+    }
+
+    if (totalFileCounts == 0) {
+        outputLines.append(tr("There is currently no Files to Sort."));
+    } else {
+        const bool hasFilesButNotSorted = totalFileCounts > 0 && !hasSortProcessStarted;
+        const QString opening = hasFilesButNotSorted
+                                    ? tr("No files was sorted. Exceptions may be toggled. Scanning Finished in ")
+                                    : tr("Process Finished in ");
+        const auto end = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(end - start).count();
+        const QString elapsedStr = QString::number(elapsed, 'f', 2);
+        const QString totalFileCountsStr = QString::number(totalFileCounts);
+        outputLines.append(opening + elapsedStr + tr(" seconds with ") + totalFileCountsStr + tr(" file(s)."));
+    }
+
+    // One plain-text fill: no line is read as markup, and 100,000 lines take a fraction of a second.
+    outputTextEdit->setPlainText(outputLines.join(u'\n'));
+}
