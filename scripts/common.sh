@@ -1,0 +1,39 @@
+# Shared by scripts/run and scripts/test: Debian packages and the build, each step only when needed.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${QUILLMAR_BUILD_DIR:-$ROOT/build}
+
+say() { printf '==> %s\n' "$*"; }
+
+# Installs whichever of the named Debian packages are missing; prints nothing to do when none is.
+need_packages() {
+    local missing=() status
+    for package in "$@"; do
+        status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+        [ "$status" = "install ok installed" ] || missing+=("$package")
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        say "Debian packages present: $*"
+        return
+    fi
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    say "Installing Debian packages: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev)
+# The title and the Start button carry U+26A1 and U+1F5F2.
+FONT_PACKAGES=(fonts-dejavu-core fonts-symbola)
+
+# Configures once, then builds what changed.
+build() {
+    if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+        say "Configuring in $BUILD_DIR"
+        cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMAR_WERROR=ON "$@"
+    fi
+    say "Building"
+    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+// Answers the message boxes that open while it lives, in order, by clicking their buttons as a user would.
+// A box beyond the planned answers is recorded and closed with Escape, so that a test fails instead of hanging.
+class ModalAnswerer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    explicit ModalAnswerer(QList<QMessageBox::StandardButton> answers, QObject *parent = nullptr);
+
+    const QList<Box> &boxes() const { return m_boxes; }
+    QStringList titles() const;
+
+private:
+    void answerActiveBox();
+
+    QList<QMessageBox::StandardButton> m_answers;
+    QList<Box> m_boxes;
+    QPointer<QMessageBox> m_answered;
+    QTimer m_poll;
+};

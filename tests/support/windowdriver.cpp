@@ -1,0 +1,55 @@
+#include "windowdriver.h"
+
+#include <QTest>
+
+WindowDriver::WindowDriver() : m_window(std::make_unique<MainWindow>())
+{
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qWarning("the window was not exposed");
+}
+
+void WindowDriver::typePath(const QString &path)
+{
+    auto *field = widget<QLineEdit>("directoryLineEdit");
+    field->clear();
+    QTest::keyClicks(field, path);
+}
+
+void WindowDriver::clickBox(const char *objectName)
+{
+    auto *box = widget<QCheckBox>(objectName);
+    // The indicator sits at the left edge; the middle of a wide box can lie beyond its short label.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+void WindowDriver::setBox(const char *objectName, bool checked)
+{
+    if (widget<QCheckBox>(objectName)->isChecked() != checked)
+        clickBox(objectName);
+}
+
+void WindowDriver::clickButton(const char *objectName)
+{
+    QTest::mouseClick(widget<QPushButton>(objectName), Qt::LeftButton);
+}
+
+QList<ModalAnswerer::Box> WindowDriver::start(QList<QMessageBox::StandardButton> answers)
+{
+    ModalAnswerer answerer(std::move(answers));
+    clickButton("sortButton");
+    return answerer.boxes();
+}
+
+QList<ModalAnswerer::Box> WindowDriver::sortAll(const QString &path)
+{
+    typePath(path);
+    setBox("All", false);
+    return start({QMessageBox::Yes});
+}
+
+QStringList WindowDriver::paneLines() const
+{
+    const QString text = widget<QTextEdit>("outputTextEdit")->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "modalanswerer.h"
+
+#include "app/mainwindow.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTextEdit>
+
+#include <memory>
+
+// The program's window, used the way a user does: typing into the field, clicking boxes and buttons.
+class WindowDriver
+{
+public:
+    WindowDriver();
+
+    MainWindow &window() { return *m_window; }
+    template <typename T = QWidget>
+    T *widget(const char *objectName) const
+    {
+        return m_window->findChild<T *>(QString::fromLatin1(objectName));
+    }
+
+    void typePath(const QString &path);
+    // Clicks the box, so that it changes state and emits its signals as under a real mouse.
+    void clickBox(const char *objectName);
+    void setBox(const char *objectName, bool checked);
+    void clickButton(const char *objectName);
+    // Clicks Start and answers the boxes that open; returns what they showed.
+    QList<ModalAnswerer::Box> start(QList<QMessageBox::StandardButton> answers);
+    // Types the path, unchecks All, clicks Start and confirms.
+    QList<ModalAnswerer::Box> sortAll(const QString &path);
+
+    QStringList paneLines() const;
+
+private:
+    std::unique_ptr<MainWindow> m_window;
+};
