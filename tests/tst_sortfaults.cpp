@@ -1,0 +1,180 @@
+#include "fixture.h"
+#include "windowdriver.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <filesystem>
+#include <optional>
+
+namespace fs = std::filesystem;
+using namespace Qt::Literals::StringLiterals;
+using namespace std::string_literals;
+
+// Odd entries in a user's folder: the run reports them, loses nothing, and goes on to the end.
+class TestSortFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void danglingLinkAtChosenName();
+    void fileWhereAFolderMustBe_data();
+    void fileWhereAFolderMustBe();
+    void freeNameTooLong();
+    void linkLoop();
+    void markupInName();
+    void nameNotUtf8();
+};
+
+static const QRegularExpression processFinished(uR"(^Process Finished in \d+\.\d\d seconds with (\d+) file\(s\)\.$)"_s);
+
+// Sorts every category; returns the lines about single files, sorted, when the run opened and closed as it must.
+static std::optional<QStringList> sortAll(const Fixture &fixture, int considered)
+{
+    WindowDriver driver;
+    driver.sortAll(fixture.path());
+    QStringList lines = driver.paneLines();
+    if (lines.size() < 2 || lines.takeFirst() != u"Result Summary: "_s ||
+        processFinished.match(lines.takeLast()).captured(1).toInt() != considered) {
+        qWarning() << "unexpected pane:" << driver.paneLines();
+        return std::nullopt;
+    }
+    lines.sort();
+    return lines;
+}
+
+void TestSortFaults::danglingLinkAtChosenName()
+{
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    fixture.write("report.pdf", "report");
+    fs::create_directories(fixture.dir() / "Documents/Pdf");
+    fs::create_symlink(fixture.dir() / "nowhere", fixture.dir() / "Documents/Pdf/report.pdf");
+
+    const std::optional<QStringList> run = sortAll(fixture, 1);
+    QVERIFY(run);
+    const QStringList &lines = *run;
+
+    QCOMPARE(lines, QStringList(u"Moved: "_s + fixture.pathOf("report.pdf") + u" -> "_s +
+                                fixture.pathOf("Documents/Pdf/report1.pdf")));
+    QCOMPARE(fixture.read("Documents/Pdf/report1.pdf"), "report"s);
+    QCOMPARE(fs::read_symlink(fixture.dir() / "Documents/Pdf/report.pdf"), fixture.dir() / "nowhere");
+}
+
+void TestSortFaults::fileWhereAFolderMustBe_data()
+{
+    QTest::addColumn<QString>("blocker");
+    QTest::newRow("category folder") << u"Documents"_s;
+    QTest::newRow("extension folder") << u"Documents/Pdf"_s;
+}
+
+void TestSortFaults::fileWhereAFolderMustBe()
+{
+    QFETCH(QString, blocker);
+
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    fixture.write(blocker.toStdString(), "not a folder");
+    fixture.write("report.pdf", "report");
+    fixture.write("clip.mp4", "clip");
+
+    WindowDriver driver;
+    driver.typePath(fixture.path());
+    driver.setBox("All", false);
+    // Keeps a top-level file named Documents where it is.
+    driver.setBox("PlainFiles", true);
+    driver.start({QMessageBox::Yes});
+
+    QStringList lines = driver.paneLines();
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(processFinished.match(lines.takeLast()).hasMatch());
+    lines.removeFirst();
+    lines.sort();
+    QCOMPARE(lines[0], u"Error moving file "_s + fixture.pathOf("report.pdf") + u": filesystem error: "_s +
+                           u"cannot create directories: Not a directory ["_s + fixture.pathOf("Documents/Pdf") +
+                           u"]"_s);
+    QCOMPARE(lines[1], u"Moved: "_s + fixture.pathOf("clip.mp4") + u" -> "_s + fixture.pathOf("Videos/Mp4/clip.mp4"));
+    QCOMPARE(fixture.read("report.pdf"), "report"s);
+    QCOMPARE(fixture.read(blocker.toStdString()), "not a folder"s);
+}
+
+void TestSortFaults::freeNameTooLong()
+{
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    // The longest name the folder can hold; its numbered form is one byte too long.
+    const std::string name = std::string(251, 'n') + ".txt";
+    fixture.write(name, "mine");
+    fixture.write("Documents/Txt/" + name, "already there");
+    fixture.write("notes.txt", "notes");
+
+    const std::optional<QStringList> run = sortAll(fixture, 2);
+    QVERIFY(run);
+    const QStringList &lines = *run;
+
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(u"Error moving file "_s + fixture.pathOf(name) +
+                                 u": filesystem error: cannot rename: File name too long"_s),
+             qPrintable(lines[0]));
+    QCOMPARE(lines[1],
+             u"Moved: "_s + fixture.pathOf("notes.txt") + u" -> "_s + fixture.pathOf("Documents/Txt/notes.txt"));
+    QCOMPARE(fixture.read(name), "mine"s);
+    QCOMPARE(fixture.read("Documents/Txt/" + name), "already there"s);
+}
+
+void TestSortFaults::linkLoop()
+{
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    fs::create_symlink("loop.pdf", fixture.dir() / "loop.pdf");
+    fixture.write("report.pdf", "report");
+
+    const std::optional<QStringList> run = sortAll(fixture, 1);
+    QVERIFY(run);
+    const QStringList &lines = *run;
+
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(u"Error moving file "_s + fixture.pathOf("loop.pdf") + u": "_s), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(u"Too many levels of symbolic links"_s), qPrintable(lines[0]));
+    QCOMPARE(lines[1],
+             u"Moved: "_s + fixture.pathOf("report.pdf") + u" -> "_s + fixture.pathOf("Documents/Pdf/report.pdf"));
+    QVERIFY(fs::is_symlink(fixture.dir() / "loop.pdf"));
+}
+
+void TestSortFaults::markupInName()
+{
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    for (const char *name : {"<b>bold<b>.txt", "<img src=x>.txt", "a &amp; b.txt"})
+        fixture.write(name, name);
+
+    const std::optional<QStringList> run = sortAll(fixture, 3);
+    QVERIFY(run);
+    const QStringList &lines = *run;
+
+    QStringList expected;
+    for (const char *name : {"<b>bold<b>.txt", "<img src=x>.txt", "a &amp; b.txt"})
+        expected.append(u"Moved: "_s + fixture.pathOf(name) + u" -> "_s + fixture.pathOf("Documents/Txt/"s + name));
+    expected.sort();
+    QCOMPARE(lines, expected);
+}
+
+void TestSortFaults::nameNotUtf8()
+{
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    const std::string name = "caf\xe9 \xff.pdf";
+    fixture.write(name, "bytes");
+
+    const std::optional<QStringList> run = sortAll(fixture, 1);
+    QVERIFY(run);
+    const QStringList &lines = *run;
+
+    QCOMPARE(fixture.read("Documents/Pdf/" + name), "bytes"s);
+    QVERIFY(!fs::exists(fs::symlink_status(fixture.dir() / name)));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(u"Moved: "_s) && lines[0].contains(QChar::ReplacementCharacter), qPrintable(lines[0]));
+}
+
+QTEST_MAIN(TestSortFaults)
+#include "tst_sortfaults.moc"
