@@ -17,6 +17,11 @@ function(quillmar_set_compile_options target)
         QT_USE_QSTRINGBUILDER)
 endfunction()
 
+# A private runtime folder for the tests, as a desktop session would give them.
+set(QUILLMAR_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+file(MAKE_DIRECTORY ${QUILLMAR_TEST_RUNTIME_DIR})
+file(CHMOD ${QUILLMAR_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
 # A test executable run headless by CTest.
 function(quillmar_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
@@ -24,5 +29,6 @@ function(quillmar_add_test name)
     quillmar_set_compile_options(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${QUILLMAR_TEST_RUNTIME_DIR}")
 endfunction()

@@ -72,7 +72,9 @@ void TestFileMove::noReplace()
     QFETCH(QString, atDestination);
     QFETCH(bool, moves);
 
-    const fs::path source = root / "report.pdf", destination = root / "taken.pdf", other = root / "other";
+    const fs::path source = root / "report.pdf";
+    const fs::path destination = root / "taken.pdf";
+    const fs::path other = root / "other";
     writeFile(source, "moving");
     writeFile(other, "other");
     if (atDestination == u"file"_s)

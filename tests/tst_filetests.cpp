@@ -35,8 +35,11 @@ void TestFileTests::names_data()
     QTest::addColumn<QString>("heldBackBy");
     QTest::addColumn<QByteArray>("categoryPath");
 
-    const QString documents = u"Documents"_s, images = u"Images"_s, videos = u"Videos"_s;
-    const QString code = u"Programming-Languages"_s, system = u"System-Files"_s;
+    const QString documents = u"Documents"_s;
+    const QString images = u"Images"_s;
+    const QString videos = u"Videos"_s;
+    const QString code = u"Programming-Languages"_s;
+    const QString system = u"System-Files"_s;
     // clang-format off
     QTest::newRow("report.pdf")     << "report.pdf"_ba     << ".pdf"_ba     << false << false << false << false << documents << "Documents/Pdf"_ba;
     QTest::newRow("REPORT.PDF")     << "REPORT.PDF"_ba     << ".PDF"_ba     << false << false << false << false << documents << "Documents/Pdf"_ba;

@@ -108,7 +108,9 @@ void TestSortRun::boxes_data()
 
     const QString dir = u"{dir}"_s;
     using B = QMessageBox::StandardButton;
-    const QString confirm = u"Confirmation"_s, error = u"Error"_s, current = u"Current Directory"_s;
+    const QString confirm = u"Confirmation"_s;
+    const QString error = u"Error"_s;
+    const QString current = u"Current Directory"_s;
     QTest::newRow("confirmed") << dir << false << QList{B::Yes} << QStringList{confirm} << true;
     QTest::newRow("No at the first box") << dir << false << QList{B::No} << QStringList{confirm} << false;
     QTest::newRow("empty field, Yes") << QString() << false << QList{B::Yes, B::Ok} << QStringList{confirm, error}
