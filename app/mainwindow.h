@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QStringList>
+#include <QString>
 
 #include <string>
 
@@ -46,8 +46,8 @@ private:
     bool isHiddenFile(const std::string &name);
     bool isCriticalFile(const std::string &name);
     std::string categorizeFile(const std::string &name);
-    // The run's lines are collected and shown in one go: filling the pane line by line costs more than the moves.
-    void sortFile(const std::string &filepath, const std::string &destination_folder, QStringList &outputLines);
+    // Writes to the run's text, which fills the pane in one go: filling it line by line costs more than the moves.
+    void sortFile(const std::string &filepath, const std::string &destination_folder, QString &outputText);
     bool isException(const std::string &name);
     bool isNotIncluded(const std::string &name);
     bool isPlainFile(const std::string &path);

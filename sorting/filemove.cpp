@@ -1,15 +1,15 @@
 #include "app/mainwindow.h"
-
 #include "sorting/freename.h"
-#include "sorting/movelines.h"
+#include "sorting/panetext.h"
 
-void MainWindow::sortFile(const std::string &filepath, const std::string &destination_folder, QStringList &outputLines)
+void MainWindow::sortFile(const std::string &filepath, const std::string &destination_folder, QString &outputText)
 {
     hasSortProcessStarted = true;
     try {
         const std::string newPath = moveToFreeName(filepath, destination_folder);
-        outputLines.append(tr("Moved: %1 -> %2").arg(QString::fromStdString(filepath), QString::fromStdString(newPath)));
+        appendLine(outputText,
+                   tr("Moved: %1 -> %2").arg(QString::fromStdString(filepath), QString::fromStdString(newPath)));
     } catch (const std::exception &error) {
-        outputLines.append(moveErrorLine(filepath, error));
+        appendLine(outputText, moveErrorLine(filepath, error));
     }
 }

@@ -1,7 +1,6 @@
 #include "app/mainwindow.h"
-
 #include "classification/tables.h"
-#include "sorting/movelines.h"
+#include "sorting/panetext.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -50,7 +49,7 @@ void MainWindow::sortFiles()
         return;
     }
 
-    QStringList outputLines{tr("Result Summary: ")};
+    QString outputText = tr("Result Summary: ");
     int totalFileCounts = 0;
     std::unordered_set<std::string> createdFolders;
     try {
@@ -74,18 +73,18 @@ void MainWindow::sortFiles()
                     std::filesystem::create_directories(destinationFolder);
                     createdFolders.insert(destinationFolder);
                 }
-                sortFile(fullFilePath, destinationFolder, outputLines);
+                sortFile(fullFilePath, destinationFolder, outputText);
             } catch (const std::exception &error) {
-                outputLines.append(moveErrorLine(fullFilePath, error));
+                appendLine(outputText, moveErrorLine(fullFilePath, error));
             }
         }
     } catch (const std::exception &error) {
-        outputLines.append(tr("Error reading directory %1: %2")
-                               .arg(QString::fromStdString(sourceDirStdString), QString::fromUtf8(error.what())));
+        appendLine(outputText, tr("Error reading directory %1: %2")
+                                   .arg(QString::fromStdString(sourceDirStdString), QString::fromUtf8(error.what())));
     }
 
     if (totalFileCounts == 0) {
-        outputLines.append(tr("There is currently no Files to Sort."));
+        appendLine(outputText, tr("There is currently no Files to Sort."));
     } else {
         const bool hasFilesButNotSorted = totalFileCounts > 0 && !hasSortProcessStarted;
         const QString opening = hasFilesButNotSorted
@@ -95,9 +94,9 @@ void MainWindow::sortFiles()
         const double elapsed = std::chrono::duration<double>(end - start).count();
         const QString elapsedStr = QString::number(elapsed, 'f', 2);
         const QString totalFileCountsStr = QString::number(totalFileCounts);
-        outputLines.append(opening + elapsedStr + tr(" seconds with ") + totalFileCountsStr + tr(" file(s)."));
+        appendLine(outputText, opening + elapsedStr + tr(" seconds with ") + totalFileCountsStr + tr(" file(s)."));
     }
 
-    // One plain-text fill: no line is read as markup, and 100,000 lines take a fraction of a second.
-    outputTextEdit->setPlainText(outputLines.join(u'\n'));
+    // One plain-text fill: no line is read as markup, and 100,000 lines go in within a second.
+    outputTextEdit->setPlainText(outputText);
 }

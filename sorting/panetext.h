@@ -6,6 +6,13 @@
 #include <exception>
 #include <string>
 
+// The pane's text is built during a run and shown when it ends, each line a paragraph of its own.
+inline void appendLine(QString &text, const QString &line)
+{
+    text += u'\n';
+    text += line;
+}
+
 // The one line for a file that stays where it was, whatever step of its move failed.
 inline QString moveErrorLine(const std::string &filepath, const std::exception &error)
 {
