@@ -255,11 +255,12 @@ int main(int argc, char **argv)
     std::printf("fixture        2 x %zu files in %.2f s, peak %.0f MB\n", n, buildSeconds, buildPeak);
     std::printf("loop           %.3f s  %.0f files/s  peak %.0f MB (%.0f MB before it)\n", loop.seconds,
                 n / loop.seconds, loop.peak, loop.before);
-    std::printf("run            %.3f s  %.0f files/s  peak %.0f MB (%.0f MB before the click)\n", run.seconds,
-                n / run.seconds, run.peak, run.before);
-    std::printf("run parts      %.3f s in the click, %.3f s of events after it\n", run.inClick,
-                run.seconds - run.inClick);
-    std::printf("ratio          %.2f (run / loop)\n", run.seconds / loop.seconds);
+    std::printf("run            %.3f s  %.0f files/s  peak %.0f MB (%.0f MB before the click)\n", run.inClick,
+                n / run.inClick, run.peak, run.before);
+    std::printf("ratio          %.2f (run / loop)\n", run.inClick / loop.seconds);
+    // The pane then lays its lines out in steps 10 ms apart; the window answers between them.
+    std::printf("pane layout    %.3f s more until the window is idle; %.2f x the loop in all\n",
+                run.seconds - run.inClick, run.seconds / loop.seconds);
     std::printf("pane           %s\n", qPrintable(run.summary));
     std::printf("left in place  loop %zu, run %zu\n", leftLoop, leftRun);
 
