@@ -24,9 +24,12 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev)
+# dpkg-dev: cpack's dpkg-shlibdeps works out the Debian package's dependencies.
+BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev)
 # The title and the Start button carry U+26A1 and U+1F5F2.
 FONT_PACKAGES=(fonts-dejavu-core fonts-symbola)
+# The end-to-end tests drive the program in Xvfb and copy its log pane; the package test validates the desktop entry.
+TEST_PACKAGES=(xvfb xauth xdotool xclip desktop-file-utils)
 
 # Configures once, then builds what changed.
 build() {

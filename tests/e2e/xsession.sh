@@ -1,0 +1,160 @@
+# shellcheck shell=bash
+# Sourced by the end-to-end tests and scripts/screenshot: a private X server without a window manager, Quillmar in
+# it, and a user's mouse and keyboard through XTEST. The caller sets XS_DIR to its own temporary folder and calls
+# xs_stop on exit.
+
+# Window-relative points, from app/forms/mainwindow.ui; every frame sits at the origin of the central widget.
+# shellcheck disable=SC2034 # used by the scripts that source this
+readonly FIELD_X=479 FIELD_Y=69 # directoryLineEdit 210,50 538x39: its middle
+readonly ALL_X=56 ALL_Y=123     # All 50,110 101x26: the indicator at its left edge
+readonly START_X=826 START_Y=69 # sortButton 760,50 132x39: its middle
+# outputTextEdit 210,100 679x471: just inside its corners
+readonly PANE_LEFT=214 PANE_TOP=104 PANE_RIGHT=884 PANE_BOTTOM=566
+
+XS_TIMEOUT=${QUILLMAR_X_TIMEOUT:-20}
+XS_XVFB_PID=
+XS_APP_PID=
+XS_WINDOW=
+XS_WIN_X=0
+XS_WIN_Y=0
+
+xs_say() { printf '==> %s\n' "$*"; }
+
+xs_fail() {
+    printf 'FAIL: %s\n' "$*" >&2
+    if [ -s "$XS_DIR/quillmar.log" ]; then
+        printf -- '--- what Quillmar printed:\n' >&2
+        cat "$XS_DIR/quillmar.log" >&2
+    fi
+    exit 1
+}
+
+# Polls the command until it succeeds; fails naming what did not happen, or at once when Quillmar has died.
+xs_wait_until() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + XS_TIMEOUT))
+    until "$@"; do
+        if [ -n "$XS_APP_PID" ] && ! kill -0 "$XS_APP_PID" 2>/dev/null; then
+            xs_fail "Quillmar exited while waiting for $what"
+        fi
+        [ "$SECONDS" -lt "$deadline" ] || xs_fail "no $what within $XS_TIMEOUT s"
+        sleep 0.05
+    done
+}
+
+xs_start_xserver() {
+    local cookie number fifo=$XS_DIR/displayfd
+    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+    export XAUTHORITY=$XS_DIR/Xauthority
+    : >"$XAUTHORITY"
+    # The server accepts every cookie of its file, whatever display the entry names; its own number comes later.
+    xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
+    mkfifo "$fifo"
+    # -displayfd: the server picks a free display itself and writes its number once it accepts clients.
+    Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -noreset -screen 0 1280x800x24 \
+        3>"$fifo" >"$XS_DIR/xvfb.log" 2>&1 &
+    XS_XVFB_PID=$!
+    if ! read -r -t "$XS_TIMEOUT" number <"$fifo"; then
+        cat "$XS_DIR/xvfb.log" >&2
+        xs_fail "Xvfb did not start"
+    fi
+    xauth -q -f "$XAUTHORITY" add ":$number" . "$cookie"
+    export DISPLAY=:$number
+    xs_say "Xvfb runs on display $DISPLAY"
+}
+
+# The first visible window whose title matches; Qt's hidden leader window is called "quillmar" and the search
+# ignores case.
+xs_visible_window() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+xs_window_shown() {
+    XS_FOUND=$(xs_visible_window "$1")
+    [ -n "$XS_FOUND" ]
+}
+
+xs_window_gone() {
+    [ -z "$(xs_visible_window "$1")" ]
+}
+
+xs_has_focus() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+# Starts the program on xcb, as a desktop runs it, with everything it or Qt writes for itself kept in XS_DIR.
+xs_start_quillmar() {
+    local binary=$1 geometry
+    mkdir -p "$XS_DIR/home"
+    mkdir -m 700 "$XS_DIR/runtime"
+    xs_say "Starting $binary"
+    HOME=$XS_DIR/home XDG_RUNTIME_DIR=$XS_DIR/runtime XDG_CONFIG_HOME=$XS_DIR/home/.config \
+        XDG_CACHE_HOME=$XS_DIR/home/.cache XDG_DATA_HOME=$XS_DIR/home/.local/share QT_QPA_PLATFORM=xcb \
+        "$binary" >"$XS_DIR/quillmar.log" 2>&1 &
+    XS_APP_PID=$!
+    xs_wait_until "Quillmar window" xs_window_shown '^Quillmar$'
+    XS_WINDOW=$XS_FOUND
+    geometry=$(xdotool getwindowgeometry --shell "$XS_WINDOW")
+    XS_WIN_X=$(sed -n 's/^X=//p' <<<"$geometry")
+    XS_WIN_Y=$(sed -n 's/^Y=//p' <<<"$geometry")
+    local size
+    size=$(sed -n 's/^WIDTH=//p; s/^HEIGHT=//p' <<<"$geometry" | paste -sd x)
+    [ "$size" = 900x600 ] || xs_fail "the window is $size, not the form's fixed 900x600"
+    xs_say "Window $XS_WINDOW at $XS_WIN_X,$XS_WIN_Y"
+}
+
+# A left click at a window-relative point. No --sync: it waits forever when the pointer is already there, and the
+# server handles the motion before the click anyway. Without a window manager the main window never gets the
+# keyboard focus: keys go to the window under the pointer, so typing follows a click.
+xs_click() {
+    xdotool mousemove $((XS_WIN_X + $1)) $((XS_WIN_Y + $2)) click 1
+}
+
+xs_type() {
+    xdotool type --delay 2 -- "$1"
+}
+
+# Waits for the confirmation box, sends the keys once it has the keyboard, and waits for it to close.
+xs_answer_confirmation() {
+    xs_wait_until "Confirmation box" xs_window_shown '^Confirmation$'
+    local box=$XS_FOUND
+    # The box is mapped before it takes the keyboard; a key sent in between goes to the main window.
+    xs_wait_until "keyboard focus on the Confirmation box" xs_has_focus "$box"
+    xs_say "Answering the confirmation with: $*"
+    xdotool key "$@"
+    xs_wait_until "closing of the Confirmation box" xs_window_gone '^Confirmation$'
+}
+
+# Any other visible window than the main one is a box the program opened; a test that did not expect it fails.
+xs_no_other_window() {
+    local window
+    for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        [ "$window" = "$XS_WINDOW" ] || xs_fail "Quillmar opened a box: \"$(xdotool getwindowname "$window")\""
+    done
+}
+
+xs_read_selection() {
+    xs_no_other_window
+    XS_SELECTION=$(timeout 5 xclip -o -selection primary 2>/dev/null)
+}
+
+# Prints the log pane's text, copied the way a user does: dragging across the pane and reading the selection.
+xs_copy_pane() {
+    xdotool mousemove $((XS_WIN_X + PANE_LEFT)) $((XS_WIN_Y + PANE_TOP)) mousedown 1 \
+        mousemove $((XS_WIN_X + PANE_RIGHT)) $((XS_WIN_Y + PANE_BOTTOM)) mouseup 1
+    xs_wait_until "selection of the log pane's text" xs_read_selection
+    printf '%s\n' "$XS_SELECTION"
+}
+
+xs_stop() {
+    if [ -n "$XS_APP_PID" ]; then
+        kill "$XS_APP_PID" 2>/dev/null || true
+        wait "$XS_APP_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XS_XVFB_PID" ]; then
+        kill "$XS_XVFB_PID" 2>/dev/null || true
+        wait "$XS_XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$XS_DIR"
+}
