@@ -54,6 +54,9 @@ owners=$(dpkg-deb -c "$deb" | awk '{print $2}' | sort -u)
 [ "$owners" = root/root ] || fail "files are owned by $owners, not root/root"
 binary=$work/root/usr/bin/quillmar
 readelf -h "$binary" | grep -q 'Type:.*EXEC\|Type:.*DYN' || fail "usr/bin/quillmar is no executable"
+if readelf -d "$binary" | grep -q -E '\((RPATH|RUNPATH)\)'; then
+    fail "usr/bin/quillmar carries a library search path: $(readelf -d "$binary" | grep -E 'R(UN)?PATH')"
+fi
 if readelf -S "$binary" | grep -q '\.debug_info'; then
     fail "usr/bin/quillmar still carries its debugging information"
 fi
