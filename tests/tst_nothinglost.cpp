@@ -21,19 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each category's box under "Exceptions"; a checked box holds the category back.
-const std::array<std::pair<const char *, std::string>, 9> categoryBoxes = {{
-    {"Documents", "Documents"},
-    {"Images", "Images"},
-    {"Audios", "Audios"},
-    {"Videos", "Videos"},
-    {"Codes", "Programming-Languages"},
-    {"SystemFiles", "System-Files"},
-    {"PlainFiles", PLAIN_FILES},
-    {"Executables", "Executables"},
-    {"Shortcuts", "Shortcuts"},
-}};
-
 constexpr int casesPerSeed = 40;
 
 std::string readFile(const fs::path &path)

@@ -1,7 +1,6 @@
 #include "fixture.h"
 #include "windowdriver.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 #include <filesystem>
@@ -26,8 +25,6 @@ private slots:
     void nameNotUtf8();
 };
 
-static const QRegularExpression processFinished(uR"(^Process Finished in \d+\.\d\d seconds with (\d+) file\(s\)\.$)"_s);
-
 // Sorts every category; returns the lines about single files, sorted, when the run opened and closed as it must.
 static std::optional<QStringList> sortAll(const Fixture &fixture, int considered)
 {
@@ -35,7 +32,7 @@ static std::optional<QStringList> sortAll(const Fixture &fixture, int considered
     driver.sortAll(fixture.path());
     QStringList lines = driver.paneLines();
     if (lines.size() < 2 || lines.takeFirst() != u"Result Summary: "_s ||
-        processFinished.match(lines.takeLast()).captured(1).toInt() != considered) {
+        processFinishedCount(lines.takeLast()) != considered) {
         qWarning() << "unexpected pane:" << driver.paneLines();
         return std::nullopt;
     }
@@ -64,13 +61,16 @@ void TestSortFaults::danglingLinkAtChosenName()
 void TestSortFaults::fileWhereAFolderMustBe_data()
 {
     QTest::addColumn<QString>("blocker");
-    QTest::newRow("category folder") << u"Documents"_s;
-    QTest::newRow("extension folder") << u"Documents/Pdf"_s;
+    // A top-level file named Documents counts as a file of the folder.
+    QTest::addColumn<int>("considered");
+    QTest::newRow("category folder") << u"Documents"_s << 3;
+    QTest::newRow("extension folder") << u"Documents/Pdf"_s << 2;
 }
 
 void TestSortFaults::fileWhereAFolderMustBe()
 {
     QFETCH(QString, blocker);
+    QFETCH(int, considered);
 
     Fixture fixture;
     QVERIFY(fixture.isValid());
@@ -87,7 +87,7 @@ void TestSortFaults::fileWhereAFolderMustBe()
 
     QStringList lines = driver.paneLines();
     QCOMPARE(lines.size(), 4);
-    QVERIFY(processFinished.match(lines.takeLast()).hasMatch());
+    QCOMPARE(processFinishedCount(lines.takeLast()), considered);
     lines.removeFirst();
     lines.sort();
     QCOMPARE(lines[0], u"Error moving file "_s + fixture.pathOf("report.pdf") + u": filesystem error: "_s +

@@ -2,7 +2,6 @@
 #include "windowdriver.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <filesystem>
@@ -24,8 +23,6 @@ private slots:
     void plainFilesSwitch_data();
     void plainFilesSwitch();
 };
-
-static const QRegularExpression processFinished(uR"(^Process Finished in \d+\.\d\d seconds with (\d+) file\(s\)\.$)"_s);
 
 void TestSortRun::layout()
 {
@@ -82,9 +79,7 @@ void TestSortRun::layout()
 
     QStringList lines = driver.paneLines();
     QCOMPARE(lines.takeFirst(), u"Result Summary: "_s);
-    const QRegularExpressionMatch summary = processFinished.match(lines.takeLast());
-    QVERIFY2(summary.hasMatch(), qPrintable(summary.captured()));
-    QCOMPARE(summary.captured(1).toInt(), files.size());
+    QCOMPARE(processFinishedCount(lines.takeLast()), files.size());
     // The listing's order is the file system's.
     lines.sort();
     moved.sort();
@@ -94,7 +89,7 @@ void TestSortRun::layout()
     driver.start({QMessageBox::Yes});
     lines = driver.paneLines();
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(processFinished.match(lines.last()).captured(1), u"1"_s);
+    QCOMPARE(processFinishedCount(lines.last()), 1);
     QCOMPARE(fixture.read("Sub/inner.pdf"), "content of Sub/inner.pdf"s);
 }
 
@@ -221,7 +216,7 @@ void TestSortRun::plainFilesSwitch()
         QCOMPARE(fixture.isFile(name), plainFilesChecked);
         QCOMPARE(fixture.isFile("Plain-Files/" + name), !plainFilesChecked);
     }
-    QCOMPARE(processFinished.match(driver.paneLines().last()).captured(1), u"2"_s);
+    QCOMPARE(processFinishedCount(driver.paneLines().last()), 2);
 }
 
 QTEST_MAIN(TestSortRun)

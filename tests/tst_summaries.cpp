@@ -23,6 +23,13 @@ private:
     static QStringList runInStartState(const Fixture &fixture);
 };
 
+// Three files of categories held back at start.
+static void writeHeldBackFiles(const Fixture &fixture)
+{
+    for (const char *name : {"Report.pdf", "photo.jpg", "notes"})
+        fixture.write(name, name);
+}
+
 QStringList TestSummaries::runInStartState(const Fixture &fixture)
 {
     WindowDriver driver;
@@ -54,8 +61,7 @@ void TestSummaries::firstRunMovesNothing()
 {
     Fixture fixture;
     QVERIFY(fixture.isValid());
-    for (const char *name : {"Report.pdf", "photo.jpg", "notes"})
-        fixture.write(name, name);
+    writeHeldBackFiles(fixture);
 
     const QStringList lines = runInStartState(fixture);
     QCOMPARE(lines.size(), 2);
@@ -79,25 +85,18 @@ void TestSummaries::runThatMoves()
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[1],
              u"Moved: "_s + fixture.pathOf("data.xyz") + u" -> "_s + fixture.pathOf("Uncategorized/data.xyz"));
-    QVERIFY2(QRegularExpression(uR"(^Process Finished in \d+\.\d\d seconds with 4 file\(s\)\.$)"_s)
-                 .match(lines.last())
-                 .hasMatch(),
-             qPrintable(lines.last()));
+    QCOMPARE(processFinishedCount(lines.last()), 4);
 }
 
 void TestSummaries::laterRunMovesNothing()
 {
     Fixture fixture;
     QVERIFY(fixture.isValid());
-    for (const char *name : {"Report.pdf", "photo.jpg", "notes"})
-        fixture.write(name, name);
+    writeHeldBackFiles(fixture);
 
     const QStringList lines = runInStartState(fixture);
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(QRegularExpression(uR"(^Process Finished in \d+\.\d\d seconds with 3 file\(s\)\.$)"_s)
-                 .match(lines.last())
-                 .hasMatch(),
-             qPrintable(lines.last()));
+    QCOMPARE(processFinishedCount(lines.last()), 3);
 }
 
 QTEST_MAIN(TestSummaries)

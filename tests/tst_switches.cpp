@@ -25,19 +25,6 @@ private:
     static void verifyBoxesMatchSwitches(const WindowDriver &driver);
 };
 
-// Each box, in the order All sets them, with the switch it drives.
-static const QList<std::pair<const char *, std::string>> boxes = {
-    {"Documents", "Documents"},
-    {"Images", "Images"},
-    {"Audios", "Audios"},
-    {"Videos", "Videos"},
-    {"Codes", "Programming-Languages"},
-    {"SystemFiles", "System-Files"},
-    {"PlainFiles", "Plain-Files"},
-    {"Executables", "Executables"},
-    {"Shortcuts", "Shortcuts"},
-};
-
 static bool isChecked(const WindowDriver &driver, const char *box)
 {
     return driver.widget<QCheckBox>(box)->isChecked();
@@ -46,7 +33,7 @@ static bool isChecked(const WindowDriver &driver, const char *box)
 void TestSwitches::verifyBoxesMatchSwitches(const WindowDriver &driver)
 {
     QCOMPARE(FileCategory.size(), std::size_t(9));
-    for (const auto &[box, category] : boxes)
+    for (const auto &[box, category] : categoryBoxes)
         QVERIFY2(FileCategory.at(category) == isChecked(driver, box), box);
 }
 
@@ -54,7 +41,7 @@ void TestSwitches::startState()
 {
     WindowDriver driver;
     QVERIFY(isChecked(driver, "All"));
-    for (const auto &[box, category] : boxes) {
+    for (const auto &[box, category] : categoryBoxes) {
         QVERIFY2(isChecked(driver, box), box);
         QVERIFY2(FileCategory.at(category), box);
     }
@@ -64,7 +51,7 @@ void TestSwitches::oneBox_data()
 {
     QTest::addColumn<QByteArray>("box");
     QTest::addColumn<QString>("category");
-    for (const auto &[box, category] : boxes)
+    for (const auto &[box, category] : categoryBoxes)
         QTest::newRow(box) << QByteArray(box) << QString::fromStdString(category);
 }
 
@@ -77,11 +64,11 @@ void TestSwitches::oneBox()
     driver.clickBox(box.constData());
     QVERIFY(!isChecked(driver, box.constData()));
     QVERIFY(isChecked(driver, "All"));
-    for (const auto &[other, key] : boxes)
+    for (const auto &[other, key] : categoryBoxes)
         QCOMPARE(FileCategory.at(key), key != category.toStdString());
 
     driver.clickBox(box.constData());
-    for (const auto &[other, key] : boxes)
+    for (const auto &[other, key] : categoryBoxes)
         QVERIFY(FileCategory.at(key));
 }
 
@@ -89,11 +76,11 @@ void TestSwitches::allOffAndOn()
 {
     WindowDriver driver;
     std::map<QByteArray, std::unique_ptr<QSignalSpy>> toggles;
-    for (const auto &[box, category] : boxes)
+    for (const auto &[box, category] : categoryBoxes)
         toggles[box] = std::make_unique<QSignalSpy>(driver.widget<QCheckBox>(box), &QCheckBox::toggled);
 
     driver.clickBox("All");
-    for (const auto &[box, category] : boxes) {
+    for (const auto &[box, category] : categoryBoxes) {
         QVERIFY2(!isChecked(driver, box), box);
         QVERIFY2(!FileCategory.at(category), box);
         // All is connected twice, yet each box changes once.
@@ -101,7 +88,7 @@ void TestSwitches::allOffAndOn()
     }
 
     driver.clickBox("All");
-    for (const auto &[box, category] : boxes) {
+    for (const auto &[box, category] : categoryBoxes) {
         QVERIFY2(isChecked(driver, box), box);
         QCOMPARE(toggles[box]->count(), 2);
     }
@@ -119,7 +106,7 @@ void TestSwitches::allOnWithOnlyCodes()
     QSignalSpy codesToggled(driver.widget<QCheckBox>("Codes"), &QCheckBox::toggled);
     driver.clickBox("All");
     QCOMPARE(codesToggled.count(), 0);
-    for (const auto &[box, category] : boxes)
+    for (const auto &[box, category] : categoryBoxes)
         QVERIFY2(FileCategory.at(category), box);
     verifyBoxesMatchSwitches(driver);
 }
@@ -127,19 +114,19 @@ void TestSwitches::allOnWithOnlyCodes()
 void TestSwitches::allUncheckedByHand()
 {
     WindowDriver driver;
-    for (const auto &[box, category] : boxes)
+    for (const auto &[box, category] : categoryBoxes)
         driver.clickBox(box);
     QVERIFY(isChecked(driver, "All"));
     verifyBoxesMatchSwitches(driver);
 
     driver.clickBox("All");
-    for (const auto &[box, category] : boxes) {
+    for (const auto &[box, category] : categoryBoxes) {
         QVERIFY2(!isChecked(driver, box), box);
         QVERIFY2(!FileCategory.at(category), box);
     }
 
     driver.clickBox("All");
-    for (const auto &[box, category] : boxes)
+    for (const auto &[box, category] : categoryBoxes)
         QVERIFY2(isChecked(driver, box), box);
     verifyBoxesMatchSwitches(driver);
 }

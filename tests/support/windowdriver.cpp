@@ -1,6 +1,28 @@
 #include "windowdriver.h"
 
+#include <QRegularExpression>
 #include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+const QList<std::pair<const char *, std::string>> categoryBoxes = {
+    {"Documents", "Documents"},
+    {"Images", "Images"},
+    {"Audios", "Audios"},
+    {"Videos", "Videos"},
+    {"Codes", "Programming-Languages"},
+    {"SystemFiles", "System-Files"},
+    {"PlainFiles", "Plain-Files"},
+    {"Executables", "Executables"},
+    {"Shortcuts", "Shortcuts"},
+};
+
+int processFinishedCount(const QString &line)
+{
+    static const QRegularExpression pattern(uR"(^Process Finished in \d+\.\d\d seconds with (\d+) file\(s\)\.$)"_s);
+    const QRegularExpressionMatch match = pattern.match(line);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
 
 WindowDriver::WindowDriver() : m_window(std::make_unique<MainWindow>())
 {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "modalanswerer.h"
-
 #include "app/mainwindow.h"
+#include "modalanswerer.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,6 +11,14 @@
 #include <QTextEdit>
 
 #include <memory>
+#include <string>
+#include <utility>
+
+// Each category's box under "Exceptions" with the switch it drives, in the order "All" sets them.
+extern const QList<std::pair<const char *, std::string>> categoryBoxes;
+
+// The file count of a "Process Finished in ..." closing line; -1 when the line is not one.
+int processFinishedCount(const QString &line);
 
 // The program's window, used the way a user does: typing into the field, clicking boxes and buttons.
 class WindowDriver
@@ -20,8 +27,7 @@ public:
     WindowDriver();
 
     MainWindow &window() { return *m_window; }
-    template <typename T = QWidget>
-    T *widget(const char *objectName) const
+    template <typename T = QWidget> T *widget(const char *objectName) const
     {
         return m_window->findChild<T *>(QString::fromLatin1(objectName));
     }
