@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QTextEdit>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <unordered_set>
