@@ -7,8 +7,7 @@
 
 bool hasSortProcessStarted = false;
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
     outputTextEdit = ui->outputTextEdit;

@@ -1,5 +1,4 @@
 #include "app/mainwindow.h"
-
 #include "classification/tables.h"
 #include "ui_mainwindow.h"
 
