@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/categoryboxes.h"
 #include "ui_mainwindow.h"
 
 #include <QDesktopServices>
@@ -14,10 +15,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     directoryLineEdit = ui->directoryLineEdit;
     directoryLineEdit->setPlaceholderText(tr("Enter the directory you want to sort"));
 
-    for (QCheckBox *box : {ui->Documents, ui->Audios, ui->Images, ui->Videos, ui->Codes, ui->SystemFiles,
-                           ui->PlainFiles, ui->Executables, ui->Shortcuts})
+    // The form leaves the boxes unchecked, so this emits nothing; it states the start from which All, checked
+    // next, turns every switch on, whatever the form holds.
+    for (QCheckBox *box : categoryBoxes(*this))
         box->setChecked(false);
-    // Every category starts excluded: a first click on Start moves nothing the user has not chosen.
+    // Every category starts excluded: a first click on Start moves only files whose extension the table does not
+    // know, into Uncategorized.
     ui->All->setChecked(true);
 
     connect(ui->sortButton, &QAbstractButton::clicked, this, &MainWindow::sortFiles);

@@ -1,6 +1,5 @@
 #include "classification/filetests.h"
 
-#include "app/mainwindow.h"
 #include "classification/tables.h"
 
 #include <algorithm>
@@ -8,9 +7,14 @@
 
 namespace filetests {
 
+std::string_view fileNameOf(std::string_view path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
+
 std::string_view extensionOf(std::string_view path)
 {
-    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    const std::string_view name = fileNameOf(path);
     if (name == "..")
         return {};
     const std::size_t period = name.find_last_of('.');
@@ -67,38 +71,3 @@ std::string categoryPath(std::string_view name)
 }
 
 } // namespace filetests
-
-std::string MainWindow::getFileExtension(const std::string &path)
-{
-    return std::string(filetests::extensionOf(path));
-}
-
-bool MainWindow::isHiddenFile(const std::string &name)
-{
-    return filetests::isHidden(name);
-}
-
-bool MainWindow::isCriticalFile(const std::string &name)
-{
-    return filetests::isCritical(name);
-}
-
-std::string MainWindow::categorizeFile(const std::string &name)
-{
-    return filetests::categoryPath(name);
-}
-
-bool MainWindow::isException(const std::string &name)
-{
-    return filetests::isException(name);
-}
-
-bool MainWindow::isNotIncluded(const std::string &name)
-{
-    return filetests::isExcluded(name);
-}
-
-bool MainWindow::isPlainFile(const std::string &path)
-{
-    return filetests::isPlain(path);
-}

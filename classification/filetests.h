@@ -6,6 +6,8 @@
 // What decides, from a name alone, whether a file of the chosen folder moves and where to.
 namespace filetests {
 
+// The path's last component: everything after its last '/'.
+std::string_view fileNameOf(std::string_view path);
 // From the last period of the path's last component to its end, in the name's own case; empty when there is none.
 // A period in first position does not count; "notes." has the extension ".".
 std::string_view extensionOf(std::string_view path);

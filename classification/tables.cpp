@@ -1,20 +1,32 @@
 #include "classification/tables.h"
 
+#include "classification/categories.h"
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <utility>
 
 namespace {
 
-using CategoryList = std::initializer_list<std::pair<const char *, std::initializer_list<const char *>>>;
+// The tables are fixed: a slip in them stops the program at start instead of misfiling files later.
+void require(bool holds, const char *slip)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "quillmar: built-in table broken: %s\n", slip);
+    std::abort();
+}
+
+using CategoryList = std::initializer_list<std::pair<Category, std::initializer_list<const char *>>>;
 
 std::unordered_map<std::string, std::string> buildCategories(CategoryList categories)
 {
     std::unordered_map<std::string, std::string> table;
     for (const auto &[category, extensions] : categories) {
-        // A key named twice keeps the category it was first given.
         for (const char *extension : extensions)
-            table.try_emplace(extension, category);
+            require(table.emplace(extension, nameOf(category)).second, extension);
     }
     return table;
 }
@@ -22,11 +34,12 @@ std::unordered_map<std::string, std::string> buildCategories(CategoryList catego
 } // namespace
 
 const std::unordered_map<std::string, std::string> CATEGORIES = buildCategories({
-    {"Documents", {".txt",  ".md",  ".pdf",  ".docx", ".xls", ".odt",  ".docm", ".doc", ".pub", ".oxps", ".xps",
-                   ".xlsx", ".ppt", ".pptx", ".pptm", ".pot", ".potm", ".pps",  ".odp", ".mpp", ".mpt",  ".torrent"}},
-    {"Images", {".jpg", ".gif", ".png", ".jpeg", ".svg", ".live", ".bmp", ".tiff", ".webp", ".avif"}},
-    {"Audios", {".mp3", ".wav", ".wave", ".aiff", ".aifc", ".aif", ".mid", ".midi", ".wma", ".m4a"}},
-    {"Videos",
+    {Category::Documents,
+     {".txt",  ".md",  ".pdf",  ".docx", ".xls", ".odt",  ".docm", ".doc", ".pub", ".oxps", ".xps",
+      ".xlsx", ".ppt", ".pptx", ".pptm", ".pot", ".potm", ".pps",  ".odp", ".mpp", ".mpt",  ".torrent"}},
+    {Category::Images, {".jpg", ".gif", ".png", ".jpeg", ".svg", ".live", ".bmp", ".tiff", ".webp", ".avif"}},
+    {Category::Audios, {".mp3", ".wav", ".wave", ".aiff", ".aifc", ".aif", ".mid", ".midi", ".wma", ".m4a"}},
+    {Category::Videos,
      {".mp4",       ".video",      ".webm",   ".vid",     ".avi",          ".wmv",    ".mov",       ".exo",
       ".fbr",       ".anydesk",    ".swf",    ".264",     ".scr",          ".n3r",    ".h264",      ".bu",
       ".tscproj",   ".vroj",       ".trec",   ".rec",     ".mepx",         ".v264",   ".g64x",      ".wve",
@@ -66,25 +79,21 @@ const std::unordered_map<std::string, std::string> CATEGORIES = buildCategories(
       ".rec_part1", ".rvl",        ".s2e",    ".vp8",     ".kmv",          ".m-jpeg", ".ratDVD",    ".smv",
       ".dmss",      ".mpcpl",      ".xpv",    ".603",     ".flexolibrary", ".lsproj", ".mkv3D",     ".m2s",
       ".k3g"}},
-    {"Executables", {".exe", ".bat", ".cmd"}},
-    {"Shortcuts", {".lnk"}},
-    {"Programming-Languages", {".c",   ".cpp",  ".h",     ".java", ".cs",  ".py",   ".js",   ".html", ".css",   ".php",
-                               ".sql", ".rb",   ".swift", ".go",   ".rs",  ".dart", ".perl", ".lua",  ".scala", ".kt",
-                               ".sh",  ".yaml", ".xml",   ".json", ".jsx", ".tsx",  ".less", ".sass", ".scss"}},
-    {"System-Files", {".deb", ".zip", ".apk", ".tar"}},
+    {Category::Executables, {".exe", ".bat", ".cmd"}},
+    {Category::Shortcuts, {".lnk"}},
+    {Category::ProgrammingLanguages,
+     {".c",   ".cpp",  ".h",     ".java", ".cs",  ".py",   ".js",   ".html", ".css",   ".php",
+      ".sql", ".rb",   ".swift", ".go",   ".rs",  ".dart", ".perl", ".lua",  ".scala", ".kt",
+      ".sh",  ".yaml", ".xml",   ".json", ".jsx", ".tsx",  ".less", ".sass", ".scss"}},
+    {Category::SystemFiles, {".deb", ".zip", ".apk", ".tar"}},
 });
 
-std::map<std::string, bool> FileCategory = {
-    {"Documents", false},
-    {"Images", false},
-    {"Audios", false},
-    {"Videos", false},
-    {"Programming-Languages", false},
-    {"System-Files", false},
-    {"Plain-Files", false},
-    {"Executables", false},
-    {"Shortcuts", false},
-};
+std::map<std::string, bool> FileCategory = [] {
+    std::map<std::string, bool> switches;
+    for (const CategoryBox &entry : CATEGORY_BOXES)
+        switches.emplace(entry.category, false);
+    return switches;
+}();
 
 const std::vector<std::string> CRITICAL_FILES = {
     ".bashrc", ".bash_profile", ".profile", ".bash_logout", ".bash_history", ".ssh", ".sudo_as_admin_successful",
@@ -123,7 +132,7 @@ struct AsciiNoCaseEqual
 const auto foldedCategories = [] {
     std::unordered_map<std::string_view, const std::string *, AsciiNoCaseHash, AsciiNoCaseEqual> index;
     for (const auto &[extension, category] : CATEGORIES)
-        index.emplace(extension, &category);
+        require(index.emplace(extension, &category).second, extension.c_str());
     return index;
 }();
 

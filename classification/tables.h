@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classification/categories.h"
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ extern const std::vector<std::string> CRITICAL_FILES;
 extern const std::vector<std::string> EXCEPTIONS;
 
 // Files without an extension: a category with a switch, but no extension of its own.
-inline const std::string PLAIN_FILES = "Plain-Files";
+inline const std::string PLAIN_FILES(nameOf(Category::PlainFiles));
 // Folder for extensions the table does not know; not a category.
 inline const std::string UNCATEGORIZED = "Uncategorized";
 

@@ -8,8 +8,7 @@
 
 std::string moveToFreeName(const std::string &filepath, const std::string &folder)
 {
-    const std::string_view path = filepath;
-    const std::string_view filename = path.substr(path.find_last_of('/') + 1);
+    const std::string_view filename = filetests::fileNameOf(filepath);
     const std::string_view extension = filetests::extensionOf(filename);
     const std::string_view stem = filename.substr(0, filename.size() - extension.size());
 

@@ -3,8 +3,9 @@
 #include <string>
 #include <system_error>
 
-// Moves from to to in one step that refuses to replace anything at to, a dangling link included:
-// std::errc::file_exists then means the name is taken and nothing was changed.
+// Moves from to to, refusing to replace anything at to, a dangling link included: one no-replace rename where the
+// file system has it, else the link fallback below. std::errc::file_exists means the name is taken and nothing
+// was changed.
 std::error_code renameNoReplace(const std::string &from, const std::string &to);
 
 // The fallback where a file system cannot rename without replacing: a hard link, which refuses an existing

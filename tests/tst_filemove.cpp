@@ -1,201 +1,222 @@
+#include "files.h"
 #include "sorting/freename.h"
 #include "sorting/renamenoreplace.h"
 
-#include <QTemporaryDir>
-#include <QTest>
-
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
-using namespace Qt::Literals::StringLiterals;
-using namespace std::string_literals;
-
-using MoveFunction = std::error_code (*)(const std::string &, const std::string &);
-Q_DECLARE_METATYPE(MoveFunction)
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 // Moving one file: never onto anything that is already there, whatever it is.
-class TestFileMove : public QObject
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using MoveFunction = std::error_code (*)(const std::string &, const std::string &);
+
+enum class AtDestination { Nothing, File, DanglingLink, LinkToFile, Folder };
+
+struct NoReplaceCase
 {
-    Q_OBJECT
-
-private slots:
-    void init();
-    void noReplace_data();
-    void noReplace();
-    void freeName_data();
-    void freeName();
-    void freeNameFailures_data();
-    void freeNameFailures();
-
-private:
-    std::unique_ptr<QTemporaryDir> temp;
-    fs::path root;
+    std::string label;
+    MoveFunction move;
+    AtDestination atDestination;
 };
 
-static void writeFile(const fs::path &path, const std::string &content)
+class NoReplace : public testing::TestWithParam<NoReplaceCase>
 {
-    std::ofstream(path, std::ios::binary) << content;
-}
+protected:
+    TemporaryFolder temp;
+};
 
-static std::string readFile(const fs::path &path)
+std::vector<NoReplaceCase> noReplaceCases()
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void TestFileMove::init()
-{
-    temp = std::make_unique<QTemporaryDir>();
-    QVERIFY(temp->isValid());
-    root = fs::path(temp->path().toStdString());
-}
-
-void TestFileMove::noReplace_data()
-{
-    QTest::addColumn<MoveFunction>("move");
-    QTest::addColumn<QString>("atDestination");
-    QTest::addColumn<bool>("moves");
-
-    for (const auto &[name, move] : {std::pair{"rename", &renameNoReplace}, std::pair{"link", &moveByLink}}) {
-        QTest::addRow("%s, free name", name) << MoveFunction(move) << QString() << true;
-        QTest::addRow("%s, file there", name) << MoveFunction(move) << u"file"_s << false;
-        QTest::addRow("%s, dangling link there", name) << MoveFunction(move) << u"dangling link"_s << false;
-        QTest::addRow("%s, link to a file there", name) << MoveFunction(move) << u"link"_s << false;
-        QTest::addRow("%s, folder there", name) << MoveFunction(move) << u"folder"_s << false;
+    std::vector<NoReplaceCase> cases;
+    for (const auto &[move, moveName] : {std::pair{&renameNoReplace, "Rename"}, std::pair{&moveByLink, "Link"}}) {
+        for (const auto &[at, place] :
+             {std::pair{AtDestination::Nothing, "FreeName"}, std::pair{AtDestination::File, "FileThere"},
+              std::pair{AtDestination::DanglingLink, "DanglingLinkThere"},
+              std::pair{AtDestination::LinkToFile, "LinkToFileThere"}, std::pair{AtDestination::Folder, "FolderThere"}})
+            cases.push_back({std::string(moveName) + '_' + place, move, at});
     }
+    return cases;
 }
 
-void TestFileMove::noReplace()
-{
-    QFETCH(MoveFunction, move);
-    QFETCH(QString, atDestination);
-    QFETCH(bool, moves);
+} // namespace
 
+TEST_P(NoReplace, RefusesAnyTakenName)
+{
+    const auto &[label, move, atDestination] = GetParam();
+    const fs::path &root = temp.path();
     const fs::path source = root / "report.pdf";
     const fs::path destination = root / "taken.pdf";
     const fs::path other = root / "other";
     writeFile(source, "moving");
     writeFile(other, "other");
-    if (atDestination == u"file"_s)
+    switch (atDestination) {
+    case AtDestination::Nothing:
+        break;
+    case AtDestination::File:
         writeFile(destination, "already there");
-    else if (atDestination == u"dangling link"_s)
+        break;
+    case AtDestination::DanglingLink:
         fs::create_symlink(root / "nowhere", destination);
-    else if (atDestination == u"link"_s)
+        break;
+    case AtDestination::LinkToFile:
         fs::create_symlink(other, destination);
-    else if (atDestination == u"folder"_s)
+        break;
+    case AtDestination::Folder:
         fs::create_directory(destination);
+        break;
+    }
     const fs::file_status before = fs::symlink_status(destination);
 
     const std::error_code error = move(source.string(), destination.string());
 
-    if (moves) {
-        QVERIFY2(!error, error.message().c_str());
-        QVERIFY(!fs::exists(fs::symlink_status(source)));
-        QCOMPARE(readFile(destination), "moving"s);
+    if (atDestination == AtDestination::Nothing) {
+        ASSERT_FALSE(error) << error.message();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
+        EXPECT_EQ(readFile(destination), "moving");
         return;
     }
-    QCOMPARE(error, std::make_error_code(std::errc::file_exists));
-    QCOMPARE(readFile(source), "moving"s);
-    QCOMPARE(fs::symlink_status(destination).type(), before.type());
-    if (atDestination == u"file"_s)
-        QCOMPARE(readFile(destination), "already there"s);
-    if (atDestination.contains(u"link"_s))
-        QCOMPARE(fs::read_symlink(destination), atDestination == u"link"_s ? other : root / "nowhere");
-    QCOMPARE(readFile(other), "other"s);
-}
-
-void TestFileMove::freeName_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QStringList>("taken");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("free") << u"report.pdf"_s << QStringList() << u"report.pdf"_s;
-    QTest::newRow("taken once") << u"report.pdf"_s << QStringList{u"report.pdf"_s} << u"report1.pdf"_s;
-    QTest::newRow("taken thrice") << u"report.pdf"_s << QStringList{u"report.pdf"_s, u"report1.pdf"_s, u"report2.pdf"_s}
-                                  << u"report3.pdf"_s;
-    QTest::newRow("gap is used") << u"report.pdf"_s << QStringList{u"report.pdf"_s, u"report2.pdf"_s}
-                                 << u"report1.pdf"_s;
-    QTest::newRow("no extension") << u"README"_s << QStringList{u"README"_s} << u"README1"_s;
-    QTest::newRow("last extension only") << u"archive.tar.gz"_s << QStringList{u"archive.tar.gz"_s}
-                                         << u"archive.tar1.gz"_s;
-    QTest::newRow("ends in a period") << u"notes."_s << QStringList{u"notes."_s} << u"notes1."_s;
-    QTest::newRow("taken by a folder") << u"report.pdf"_s << QStringList{u"report.pdf/"_s} << u"report1.pdf"_s;
-    QTest::newRow("taken by a dangling link") << u"report.pdf"_s << QStringList{u"report.pdf->"_s} << u"report1.pdf"_s;
-    QTest::newRow("markup") << u"<b>bold<b>.txt"_s << QStringList{u"<b>bold<b>.txt"_s} << u"<b>bold<b>1.txt"_s;
-}
-
-void TestFileMove::freeName()
-{
-    QFETCH(QString, name);
-    QFETCH(QStringList, taken);
-    QFETCH(QString, expected);
-
-    const fs::path folder = root / "Documents" / "Pdf";
-    fs::create_directories(folder);
-    for (const QString &entry : taken) {
-        if (entry.endsWith(u'/'))
-            fs::create_directory(folder / entry.chopped(1).toStdString());
-        else if (entry.endsWith(u"->"_s))
-            fs::create_symlink(root / "nowhere", folder / entry.chopped(2).toStdString());
-        else
-            writeFile(folder / entry.toStdString(), "taken");
+    EXPECT_EQ(error, std::make_error_code(std::errc::file_exists));
+    EXPECT_EQ(readFile(source), "moving");
+    EXPECT_EQ(fs::symlink_status(destination).type(), before.type());
+    if (atDestination == AtDestination::File) {
+        EXPECT_EQ(readFile(destination), "already there");
     }
-    const fs::path source = root / name.toStdString();
+    if (atDestination == AtDestination::DanglingLink) {
+        EXPECT_EQ(fs::read_symlink(destination), root / "nowhere");
+    }
+    if (atDestination == AtDestination::LinkToFile) {
+        EXPECT_EQ(fs::read_symlink(destination), other);
+    }
+    EXPECT_EQ(readFile(other), "other");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, NoReplace, testing::ValuesIn(noReplaceCases()),
+                         [](const testing::TestParamInfo<NoReplaceCase> &row) { return row.param.label; });
+
+namespace {
+
+struct FreeNameCase
+{
+    std::string name;
+    // Names already in the folder; "x/" is a folder, "x->" a dangling link, anything else a file.
+    std::vector<std::string> taken;
+    std::string expected;
+};
+
+void PrintTo(const FreeNameCase &row, std::ostream *out)
+{
+    *out << row.name << " -> " << row.expected;
+}
+
+class FreeName : public testing::TestWithParam<FreeNameCase>
+{
+protected:
+    TemporaryFolder temp;
+};
+
+bool isFolderOrLink(const std::string &entry)
+{
+    return entry.ends_with('/') || entry.ends_with("->");
+}
+
+} // namespace
+
+TEST_P(FreeName, TakesTheFirstFreeNumberedName)
+{
+    const FreeNameCase &row = GetParam();
+    const fs::path folder = temp.path() / "Documents" / "Pdf";
+    fs::create_directories(folder);
+    for (const std::string &entry : row.taken) {
+        if (entry.ends_with('/'))
+            fs::create_directory(folder / entry.substr(0, entry.size() - 1));
+        else if (entry.ends_with("->"))
+            fs::create_symlink(temp.path() / "nowhere", folder / entry.substr(0, entry.size() - 2));
+        else
+            writeFile(folder / entry, "taken");
+    }
+    const fs::path source = temp.path() / row.name;
     writeFile(source, "moving");
 
     const std::string moved = moveToFreeName(source.string(), folder.string());
 
-    QCOMPARE(QString::fromStdString(moved), QString::fromStdString((folder / expected.toStdString()).string()));
-    QCOMPARE(readFile(moved), "moving"s);
-    QVERIFY(!fs::exists(fs::symlink_status(source)));
-    for (const QString &entry : taken) {
-        if (!entry.endsWith(u'/') && !entry.endsWith(u"->"_s))
-            QCOMPARE(readFile(folder / entry.toStdString()), "taken"s);
+    EXPECT_EQ(moved, (folder / row.expected).string());
+    EXPECT_EQ(readFile(moved), "moving");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
+    for (const std::string &entry : row.taken) {
+        if (!isFolderOrLink(entry)) {
+            EXPECT_EQ(readFile(folder / entry), "taken") << entry;
+        }
     }
 }
 
-void TestFileMove::freeNameFailures_data()
+INSTANTIATE_TEST_SUITE_P(Names, FreeName,
+                         testing::Values(FreeNameCase{"report.pdf", {}, "report.pdf"},
+                                         FreeNameCase{"report.pdf", {"report.pdf"}, "report1.pdf"},
+                                         FreeNameCase{
+                                             "report.pdf", {"report.pdf", "report1.pdf", "report2.pdf"}, "report3.pdf"},
+                                         // A gap is used.
+                                         FreeNameCase{"report.pdf", {"report.pdf", "report2.pdf"}, "report1.pdf"},
+                                         FreeNameCase{"README", {"README"}, "README1"},
+                                         // Only the last extension counts.
+                                         FreeNameCase{"archive.tar.gz", {"archive.tar.gz"}, "archive.tar1.gz"},
+                                         FreeNameCase{"notes.", {"notes."}, "notes1."},
+                                         FreeNameCase{"report.pdf", {"report.pdf/"}, "report1.pdf"},
+                                         FreeNameCase{"report.pdf", {"report.pdf->"}, "report1.pdf"},
+                                         FreeNameCase{"<b>bold<b>.txt", {"<b>bold<b>.txt"}, "<b>bold<b>1.txt"}));
+
+namespace {
+
+enum class Failure { SourceVanished, FreeNameTooLong, FolderMissing };
+
+struct FailureCase
 {
-    QTest::addColumn<QString>("failure");
-    QTest::addColumn<int>("error");
+    Failure failure;
+    int error;
+};
 
-    QTest::newRow("source vanished") << u"vanished"_s << ENOENT;
-    QTest::newRow("free name too long") << u"too long"_s << ENAMETOOLONG;
-    QTest::newRow("folder missing") << u"no folder"_s << ENOENT;
-}
-
-void TestFileMove::freeNameFailures()
+class FreeNameFailure : public testing::TestWithParam<FailureCase>
 {
-    QFETCH(QString, failure);
-    QFETCH(int, error);
+protected:
+    TemporaryFolder temp;
+};
 
-    const fs::path folder = root / "Documents" / "Txt";
+} // namespace
+
+TEST_P(FreeNameFailure, ReportsAndLeavesTheFile)
+{
+    const auto [failure, error] = GetParam();
+    const fs::path folder = temp.path() / "Documents" / "Txt";
     fs::create_directories(folder);
     // The longest name a folder can hold: the numbered one is one byte too long.
-    const std::string name = failure == u"too long"_s ? std::string(251, 'n') + ".txt" : "notes.txt";
-    const fs::path source = root / name;
-    if (failure != u"vanished"_s)
+    const std::string name = failure == Failure::FreeNameTooLong ? std::string(251, 'n') + ".txt" : "notes.txt";
+    const fs::path source = temp.path() / name;
+    if (failure != Failure::SourceVanished)
         writeFile(source, "stays");
-    if (failure == u"too long"_s)
+    if (failure == Failure::FreeNameTooLong)
         writeFile(folder / name, "taken");
-    const fs::path target = failure == u"no folder"_s ? root / "Missing" : folder;
+    const fs::path target = failure == Failure::FolderMissing ? temp.path() / "Missing" : folder;
 
     try {
         moveToFreeName(source.string(), target.string());
-        QFAIL("the move did not report its failure");
+        ADD_FAILURE() << "the move did not report its failure";
     } catch (const fs::filesystem_error &thrown) {
-        QCOMPARE(thrown.code().value(), error);
-        QCOMPARE(thrown.path1(), source);
+        EXPECT_EQ(thrown.code().value(), error);
+        EXPECT_EQ(thrown.path1(), source);
     }
-    if (failure != u"vanished"_s)
-        QCOMPARE(readFile(source), "stays"s);
-    std::size_t entries = 0;
-    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(folder))
-        ++entries;
-    QCOMPARE(entries, std::size_t(failure == u"too long"_s ? 1 : 0));
+    if (failure != Failure::SourceVanished) {
+        EXPECT_EQ(readFile(source), "stays");
+    }
+    const auto entries = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    EXPECT_EQ(entries, failure == Failure::FreeNameTooLong ? 1 : 0);
 }
 
-QTEST_APPLESS_MAIN(TestFileMove)
-#include "tst_filemove.moc"
+INSTANTIATE_TEST_SUITE_P(Failures, FreeNameFailure,
+                         testing::Values(FailureCase{Failure::SourceVanished, ENOENT},
+                                         FailureCase{Failure::FreeNameTooLong, ENAMETOOLONG},
+                                         FailureCase{Failure::FolderMissing, ENOENT}));

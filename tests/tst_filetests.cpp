@@ -1,142 +1,126 @@
+#include "classification/categories.h"
 #include "classification/filetests.h"
 #include "classification/tables.h"
 
-#include <QTest>
-
-using namespace Qt::Literals::StringLiterals;
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
 
 // What a run decides from a file's name alone.
-class TestFileTests : public QObject
-{
-    Q_OBJECT
 
-private slots:
-    void names_data();
-    void names();
-    void exclusionFollowsOneSwitch_data();
-    void exclusionFollowsOneSwitch();
-};
+namespace {
 
-static void setAllSwitches(bool value)
+void setAllSwitches(bool value)
 {
     for (auto &[category, exclude] : FileCategory)
         exclude = value;
 }
 
-void TestFileTests::names_data()
+struct Name
 {
-    QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<QByteArray>("extension");
-    QTest::addColumn<bool>("hidden");
-    QTest::addColumn<bool>("critical");
-    QTest::addColumn<bool>("exception");
-    QTest::addColumn<bool>("plain");
-    // The category whose switch holds the file back; empty when none does.
-    QTest::addColumn<QString>("heldBackBy");
-    QTest::addColumn<QByteArray>("categoryPath");
+    std::string_view name;
+    std::string_view extension;
+    bool hidden;
+    bool critical;
+    bool exception;
+    bool plain;
+    // The category whose switch holds the file back; none when no switch does.
+    std::optional<Category> heldBackBy;
+    std::string_view categoryPath;
+};
 
-    const QString documents = u"Documents"_s;
-    const QString images = u"Images"_s;
-    const QString videos = u"Videos"_s;
-    const QString code = u"Programming-Languages"_s;
-    const QString system = u"System-Files"_s;
-    // clang-format off
-    QTest::newRow("report.pdf")     << "report.pdf"_ba     << ".pdf"_ba     << false << false << false << false << documents << "Documents/Pdf"_ba;
-    QTest::newRow("REPORT.PDF")     << "REPORT.PDF"_ba     << ".PDF"_ba     << false << false << false << false << documents << "Documents/Pdf"_ba;
-    QTest::newRow("Holiday.JPeG")   << "Holiday.JPeG"_ba   << ".JPeG"_ba    << false << false << false << false << images    << "Images/Jpeg"_ba;
-    QTest::newRow("main.cpp")       << "main.cpp"_ba       << ".cpp"_ba     << false << false << false << false << code      << "Programming-Languages/Cpp"_ba;
-    QTest::newRow("clip.264")       << "clip.264"_ba       << ".264"_ba     << false << false << false << false << videos    << "Videos/264"_ba;
-    QTest::newRow("clip.mp4;v=1")   << "clip.mp4;v=1"_ba   << ".mp4;v=1"_ba << false << false << false << false << videos    << "Videos/Mp4;v=1"_ba;
-    QTest::newRow("backup.tar")     << "backup.tar"_ba     << ".tar"_ba     << false << false << false << false << system    << "System-Files/Tar"_ba;
-    QTest::newRow("backup.tar.gz")  << "backup.tar.gz"_ba  << ".gz"_ba      << false << false << false << false << QString() << "Uncategorized"_ba;
-    QTest::newRow("Makefile")       << "Makefile"_ba       << ""_ba         << false << false << false << true  << QString() << "Plain-Files"_ba;
-    QTest::newRow("notes.")         << "notes."_ba         << "."_ba        << false << false << false << false << QString() << "Uncategorized"_ba;
-    QTest::newRow("a..b")           << "a..b"_ba           << ".b"_ba       << false << false << false << false << QString() << "Uncategorized"_ba;
-    QTest::newRow(".bashrc")        << ".bashrc"_ba        << ""_ba         << true  << false << false << true  << QString() << "Plain-Files"_ba;
-    QTest::newRow("..bashrc")       << "..bashrc"_ba       << ".bashrc"_ba  << true  << true  << false << false << QString() << "Uncategorized"_ba;
-    QTest::newRow("old.bashrc")     << "old.bashrc"_ba     << ".bashrc"_ba  << false << true  << false << false << QString() << "Uncategorized"_ba;
-    QTest::newRow("work.profile")   << "work.profile"_ba   << ".profile"_ba << false << true  << false << false << QString() << "Uncategorized"_ba;
-    QTest::newRow("id.ssh")         << "id.ssh"_ba         << ".ssh"_ba     << false << true  << false << false << QString() << "Uncategorized"_ba;
-    QTest::newRow("id.SSH")         << "id.SSH"_ba         << ".SSH"_ba     << false << false << false << false << QString() << "Uncategorized"_ba;
-    QTest::newRow(".ssh")           << ".ssh"_ba           << ""_ba         << true  << false << false << true  << QString() << "Plain-Files"_ba;
-    QTest::newRow("desktop.ini")    << "desktop.ini"_ba    << ".ini"_ba     << false << false << true  << false << QString() << "Uncategorized"_ba;
-    QTest::newRow("DESKTOP.INI")    << "DESKTOP.INI"_ba    << ".INI"_ba     << false << false << false << false << QString() << "Uncategorized"_ba;
-    QTest::newRow(".ini")           << ".ini"_ba           << ""_ba         << true  << false << false << true  << QString() << "Plain-Files"_ba;
-    QTest::newRow(".config.json")   << ".config.json"_ba   << ".json"_ba    << true  << false << false << false << code      << "Programming-Languages/Json"_ba;
-    QTest::newRow("three periods")  << "..."_ba            << "."_ba        << true  << false << false << false << QString() << "Uncategorized"_ba;
-    QTest::newRow("movie.ratDVD")   << "movie.ratDVD"_ba   << ".ratDVD"_ba  << false << false << false << false << videos    << "Videos/Ratdvd"_ba;
-    QTest::newRow("movie.RATDVD")   << "movie.RATDVD"_ba   << ".RATDVD"_ba  << false << false << false << false << videos    << "Videos/Ratdvd"_ba;
-    QTest::newRow("movie.ratdvd")   << "movie.ratdvd"_ba   << ".ratdvd"_ba  << false << false << false << false << videos    << "Videos/Ratdvd"_ba;
-    QTest::newRow("film.MKV3D")     << "film.MKV3D"_ba     << ".MKV3D"_ba   << false << false << false << false << videos    << "Videos/Mkv3d"_ba;
-    QTest::newRow("empty")          << ""_ba               << ""_ba         << false << false << false << true  << QString() << "Plain-Files"_ba;
-    QTest::newRow("period alone")   << "."_ba              << ""_ba         << true  << false << false << true  << QString() << "Plain-Files"_ba;
-    QTest::newRow("two periods")    << ".."_ba             << ""_ba         << true  << false << false << true  << QString() << "Plain-Files"_ba;
-    QTest::newRow("café.PDF")       << "café.PDF"_ba       << ".PDF"_ba     << false << false << false << false << documents << "Documents/Pdf"_ba;
-    QTest::newRow("photo.jpé")      << "photo.jpé"_ba      << ".jpé"_ba     << false << false << false << false << QString() << "Uncategorized"_ba;
-    QTest::newRow("not UTF-8 stem") << "caf\xe9.txt"_ba    << ".txt"_ba     << false << false << false << false << documents << "Documents/Txt"_ba;
-    QTest::newRow("full path")      << "/home/u/dir.d/Makefile"_ba << ""_ba << false << false << false << true  << QString() << "Plain-Files"_ba;
-    QTest::newRow("path, period in folder") << "/home/u/dir.d/notes.md"_ba << ".md"_ba << false << false << false << false << documents << "Documents/Md"_ba;
-    // clang-format on
+void PrintTo(const Name &row, std::ostream *out)
+{
+    *out << '"' << row.name << '"';
 }
 
-void TestFileTests::names()
+class NameTests : public testing::TestWithParam<Name>
 {
-    QFETCH(QByteArray, name);
-    QFETCH(QByteArray, extension);
-    QFETCH(bool, hidden);
-    QFETCH(bool, critical);
-    QFETCH(bool, exception);
-    QFETCH(bool, plain);
-    QFETCH(QString, heldBackBy);
-    QFETCH(QByteArray, categoryPath);
+};
 
-    const std::string_view text(name.constData(), name.size());
-    const std::string_view found = filetests::extensionOf(text);
-    QCOMPARE(QByteArray(found.data(), qsizetype(found.size())), extension);
-    QCOMPARE(filetests::isPlain(text), plain);
-    if (!text.starts_with('/')) {
-        QCOMPARE(filetests::isHidden(text), hidden);
-        QCOMPARE(filetests::isCritical(text), critical);
-        QCOMPARE(filetests::isException(text), exception);
+constexpr std::optional<Category> none;
+
+} // namespace
+
+TEST_P(NameTests, DecideFromTheNameAlone)
+{
+    const Name &row = GetParam();
+    EXPECT_EQ(filetests::extensionOf(row.name), row.extension);
+    EXPECT_EQ(filetests::isPlain(row.name), row.plain);
+    if (!row.name.starts_with('/')) {
+        EXPECT_EQ(filetests::isHidden(row.name), row.hidden);
+        EXPECT_EQ(filetests::isCritical(row.name), row.critical);
+        EXPECT_EQ(filetests::isException(row.name), row.exception);
     }
-    QCOMPARE(QByteArray::fromStdString(filetests::categoryPath(text)), categoryPath);
-
+    EXPECT_EQ(filetests::categoryPath(row.name), row.categoryPath);
     for (const bool value : {false, true}) {
         setAllSwitches(value);
-        QCOMPARE(filetests::isExcluded(text), value && !heldBackBy.isEmpty());
+        EXPECT_EQ(filetests::isExcluded(row.name), value && row.heldBackBy) << "all switches " << value;
     }
 }
 
-void TestFileTests::exclusionFollowsOneSwitch_data()
-{
-    QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<QString>("category");
-
-    QTest::newRow("report.pdf") << "report.pdf"_ba << u"Documents"_s;
-    QTest::newRow("REPORT.PDF") << "REPORT.PDF"_ba << u"Documents"_s;
-    QTest::newRow("IMG_0001.JPG") << "IMG_0001.JPG"_ba << u"Images"_s;
-    QTest::newRow("movie.ratDVD") << "movie.ratDVD"_ba << u"Videos"_s;
-    QTest::newRow("movie.RATDVD") << "movie.RATDVD"_ba << u"Videos"_s;
-    QTest::newRow("Setup.EXE") << "Setup.EXE"_ba << u"Executables"_s;
-    QTest::newRow("main.cpp") << "main.cpp"_ba << u"Programming-Languages"_s;
-}
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Names, NameTests, testing::Values(
+    //   name            extension   hidden critical exception plain  held back by                    category path
+    Name{"report.pdf",    ".pdf",     false, false, false, false, Category::Documents,            "Documents/Pdf"},
+    Name{"REPORT.PDF",    ".PDF",     false, false, false, false, Category::Documents,            "Documents/Pdf"},
+    Name{"Holiday.JPeG",  ".JPeG",    false, false, false, false, Category::Images,               "Images/Jpeg"},
+    Name{"main.cpp",      ".cpp",     false, false, false, false, Category::ProgrammingLanguages, "Programming-Languages/Cpp"},
+    Name{"clip.264",      ".264",     false, false, false, false, Category::Videos,               "Videos/264"},
+    Name{"clip.mp4;v=1",  ".mp4;v=1", false, false, false, false, Category::Videos,               "Videos/Mp4;v=1"},
+    Name{"backup.tar",    ".tar",     false, false, false, false, Category::SystemFiles,          "System-Files/Tar"},
+    Name{"backup.tar.gz", ".gz",      false, false, false, false, none,                           "Uncategorized"},
+    Name{"Makefile",      "",         false, false, false, true,  none,                           "Plain-Files"},
+    Name{"notes.",        ".",        false, false, false, false, none,                           "Uncategorized"},
+    Name{"a..b",          ".b",       false, false, false, false, none,                           "Uncategorized"},
+    Name{".bashrc",       "",         true,  false, false, true,  none,                           "Plain-Files"},
+    Name{"..bashrc",      ".bashrc",  true,  true,  false, false, none,                           "Uncategorized"},
+    Name{"old.bashrc",    ".bashrc",  false, true,  false, false, none,                           "Uncategorized"},
+    Name{"work.profile",  ".profile", false, true,  false, false, none,                           "Uncategorized"},
+    Name{"id.ssh",        ".ssh",     false, true,  false, false, none,                           "Uncategorized"},
+    Name{"id.SSH",        ".SSH",     false, false, false, false, none,                           "Uncategorized"},
+    Name{".ssh",          "",         true,  false, false, true,  none,                           "Plain-Files"},
+    Name{"desktop.ini",   ".ini",     false, false, true,  false, none,                           "Uncategorized"},
+    Name{"DESKTOP.INI",   ".INI",     false, false, false, false, none,                           "Uncategorized"},
+    Name{".ini",          "",         true,  false, false, true,  none,                           "Plain-Files"},
+    Name{".config.json",  ".json",    true,  false, false, false, Category::ProgrammingLanguages, "Programming-Languages/Json"},
+    Name{"...",           ".",        true,  false, false, false, none,                           "Uncategorized"},
+    Name{"movie.ratDVD",  ".ratDVD",  false, false, false, false, Category::Videos,               "Videos/Ratdvd"},
+    Name{"movie.RATDVD",  ".RATDVD",  false, false, false, false, Category::Videos,               "Videos/Ratdvd"},
+    Name{"movie.ratdvd",  ".ratdvd",  false, false, false, false, Category::Videos,               "Videos/Ratdvd"},
+    Name{"film.MKV3D",    ".MKV3D",   false, false, false, false, Category::Videos,               "Videos/Mkv3d"},
+    Name{"",              "",         false, false, false, true,  none,                           "Plain-Files"},
+    Name{".",             "",         true,  false, false, true,  none,                           "Plain-Files"},
+    Name{"..",            "",         true,  false, false, true,  none,                           "Plain-Files"},
+    Name{"caf\xc3\xa9.PDF", ".PDF",   false, false, false, false, Category::Documents,            "Documents/Pdf"},
+    Name{"photo.jp\xc3\xa9", ".jp\xc3\xa9", false, false, false, false, none,                     "Uncategorized"},
+    // A stem that is not UTF-8.
+    Name{"caf\xe9.txt",   ".txt",     false, false, false, false, Category::Documents,            "Documents/Txt"},
+    // Full paths: only the last component counts.
+    Name{"/home/u/dir.d/Makefile", "", false, false, false, true, none,                           "Plain-Files"},
+    Name{"/home/u/dir.d/notes.md", ".md", false, false, false, false, Category::Documents,        "Documents/Md"}));
+// clang-format on
 
 // A file is held back by the switch of its own category and by no other.
-void TestFileTests::exclusionFollowsOneSwitch()
+TEST(FileTests, ExclusionFollowsOneSwitch)
 {
-    QFETCH(QByteArray, name);
-    QFETCH(QString, category);
-
-    const std::string text = name.toStdString();
-    for (auto &[candidate, exclude] : FileCategory) {
-        setAllSwitches(false);
-        exclude = true;
-        QCOMPARE(filetests::isExcluded(text), candidate == category.toStdString());
+    const std::pair<const char *, Category> files[] = {
+        {"report.pdf", Category::Documents},          {"REPORT.PDF", Category::Documents},
+        {"IMG_0001.JPG", Category::Images},           {"movie.ratDVD", Category::Videos},
+        {"movie.RATDVD", Category::Videos},           {"Setup.EXE", Category::Executables},
+        {"main.cpp", Category::ProgrammingLanguages},
+    };
+    for (const auto &[name, category] : files) {
+        const std::string own(nameOf(category));
+        for (auto &[candidate, exclude] : FileCategory) {
+            setAllSwitches(false);
+            exclude = true;
+            EXPECT_EQ(filetests::isExcluded(name), candidate == own) << name << " with only " << candidate << " on";
+        }
+        setAllSwitches(true);
+        FileCategory[own] = false;
+        EXPECT_FALSE(filetests::isExcluded(name)) << name << " with all but " << own << " on";
     }
-    setAllSwitches(true);
-    FileCategory[category.toStdString()] = false;
-    QVERIFY(!filetests::isExcluded(text));
 }
-
-QTEST_APPLESS_MAIN(TestFileTests)
-#include "tst_filetests.moc"

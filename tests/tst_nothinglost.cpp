@@ -1,5 +1,7 @@
+#include "classification/categories.h"
 #include "classification/filetests.h"
 #include "classification/tables.h"
+#include "files.h"
 #include "windowdriver.h"
 
 #include <QRandomGenerator>
@@ -22,12 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int casesPerSeed = 40;
-
-std::string readFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Every regular file and link below a folder, by path relative to it; links are not followed.
 struct Snapshot
@@ -132,8 +128,9 @@ public:
         std::sort(keys.begin(), keys.end());
         m_keys = std::move(keys);
         // The folders a run creates are never made under another guise.
-        m_taken = {"Documents",    "Images",      "Audios",    "Videos",      "Programming-Languages",
-                   "System-Files", "Executables", "Shortcuts", "Plain-Files", "Uncategorized"};
+        for (const CategoryBox &entry : CATEGORY_BOXES)
+            m_taken.emplace(entry.category);
+        m_taken.insert(UNCATEGORIZED);
     }
 
     void make()
@@ -368,9 +365,9 @@ void TestNothingLost::sortKeepsEveryFile()
     QVERIFY(tmp.isValid());
     WindowDriver driver;
 
-    static const std::array<const char *, 10> boxNames = {"All",         "Documents", "Images",     "Audios",
-                                                          "Videos",      "Codes",     "PlainFiles", "SystemFiles",
-                                                          "Executables", "Shortcuts"};
+    std::vector<std::string_view> boxNames = {"All"};
+    for (const CategoryBox &entry : CATEGORY_BOXES)
+        boxNames.push_back(entry.box);
     for (int index = 0; index < casesPerSeed; ++index) {
         const fs::path dir = fs::path(tmp.path().toStdString()) / ("case" + std::to_string(index));
         std::string where = "seed " + std::to_string(seed) + ", case " + std::to_string(index);
@@ -385,10 +382,11 @@ void TestNothingLost::sortKeepsEveryFile()
             driver.clickBox(boxNames[random.bounded(static_cast<quint32>(boxNames.size()))]);
         std::set<std::string> held;
         where += ", held back:";
-        for (const auto &[box, category] : categoryBoxes) {
+        for (const auto &[category, box] : CATEGORY_BOXES) {
             if (driver.widget<QCheckBox>(box)->isChecked()) {
-                held.insert(category);
-                where += ' ' + category;
+                held.emplace(category);
+                where += ' ';
+                where += category;
             }
         }
 

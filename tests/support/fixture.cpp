@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include <fstream>
+#include "files.h"
 
 Fixture::Fixture() : m_dir(std::filesystem::path(m_temp.path().toStdString()) / "Downloads")
 {
@@ -16,13 +16,12 @@ void Fixture::write(const std::string &relative, const std::string &content) con
 {
     const std::filesystem::path file = m_dir / relative;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
+    writeFile(file, content);
 }
 
 std::string Fixture::read(const std::string &relative) const
 {
-    std::ifstream in(m_dir / relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return readFile(m_dir / relative);
 }
 
 bool Fixture::isFile(const std::string &relative) const

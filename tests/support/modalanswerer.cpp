@@ -13,14 +13,6 @@ ModalAnswerer::ModalAnswerer(QList<QMessageBox::StandardButton> answers, QObject
     m_poll.start();
 }
 
-QStringList ModalAnswerer::titles() const
-{
-    QStringList titles;
-    for (const Box &box : m_boxes)
-        titles.append(box.title);
-    return titles;
-}
-
 void ModalAnswerer::answerActiveBox()
 {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());

@@ -25,7 +25,6 @@ public:
     explicit ModalAnswerer(QList<QMessageBox::StandardButton> answers, QObject *parent = nullptr);
 
     const QList<Box> &boxes() const { return m_boxes; }
-    QStringList titles() const;
 
 private:
     void answerActiveBox();

@@ -5,18 +5,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-const QList<std::pair<const char *, std::string>> categoryBoxes = {
-    {"Documents", "Documents"},
-    {"Images", "Images"},
-    {"Audios", "Audios"},
-    {"Videos", "Videos"},
-    {"Codes", "Programming-Languages"},
-    {"SystemFiles", "System-Files"},
-    {"PlainFiles", "Plain-Files"},
-    {"Executables", "Executables"},
-    {"Shortcuts", "Shortcuts"},
-};
-
 int processFinishedCount(const QString &line)
 {
     static const QRegularExpression pattern(uR"(^Process Finished in \d+\.\d\d seconds with (\d+) file\(s\)\.$)"_s);
@@ -38,20 +26,20 @@ void WindowDriver::typePath(const QString &path)
     QTest::keyClicks(field, path);
 }
 
-void WindowDriver::clickBox(const char *objectName)
+void WindowDriver::clickBox(std::string_view objectName)
 {
     auto *box = widget<QCheckBox>(objectName);
     // The indicator sits at the left edge; the middle of a wide box can lie beyond its short label.
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-void WindowDriver::setBox(const char *objectName, bool checked)
+void WindowDriver::setBox(std::string_view objectName, bool checked)
 {
     if (widget<QCheckBox>(objectName)->isChecked() != checked)
         clickBox(objectName);
 }
 
-void WindowDriver::clickButton(const char *objectName)
+void WindowDriver::clickButton(std::string_view objectName)
 {
     QTest::mouseClick(widget<QPushButton>(objectName), Qt::LeftButton);
 }

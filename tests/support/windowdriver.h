@@ -11,11 +11,7 @@
 #include <QTextEdit>
 
 #include <memory>
-#include <string>
-#include <utility>
-
-// Each category's box under "Exceptions" with the switch it drives, in the order "All" sets them.
-extern const QList<std::pair<const char *, std::string>> categoryBoxes;
+#include <string_view>
 
 // The file count of a "Process Finished in ..." closing line; -1 when the line is not one.
 int processFinishedCount(const QString &line);
@@ -27,16 +23,16 @@ public:
     WindowDriver();
 
     MainWindow &window() { return *m_window; }
-    template <typename T = QWidget> T *widget(const char *objectName) const
+    template <typename T = QWidget> T *widget(std::string_view objectName) const
     {
-        return m_window->findChild<T *>(QString::fromLatin1(objectName));
+        return m_window->findChild<T *>(QString::fromUtf8(objectName.data(), qsizetype(objectName.size())));
     }
 
     void typePath(const QString &path);
     // Clicks the box, so that it changes state and emits its signals as under a real mouse.
-    void clickBox(const char *objectName);
-    void setBox(const char *objectName, bool checked);
-    void clickButton(const char *objectName);
+    void clickBox(std::string_view objectName);
+    void setBox(std::string_view objectName, bool checked);
+    void clickButton(std::string_view objectName);
     // Clicks Start and answers the boxes that open; returns what they showed.
     QList<ModalAnswerer::Box> start(QList<QMessageBox::StandardButton> answers);
     // Types the path, unchecks All, clicks Start and confirms.

@@ -1,6 +1,6 @@
 #include "app/mainwindow.h"
+#include "app/panetext.h"
 #include "classification/tables.h"
-#include "sorting/panetext.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -14,6 +14,10 @@
 void MainWindow::sortFiles()
 {
     const QString sourceDir = directoryLineEdit->text();
+    const auto reportInvalidPath = [this] {
+        QMessageBox::critical(this, tr("Error"), tr("Invalid directory path. Please try again."), QMessageBox::Ok,
+                              QMessageBox::NoButton);
+    };
 
     const QMessageBox::StandardButton reply = QMessageBox::question(
         this, tr("Confirmation"), tr("Are you sure you want to proceed sorting? This cannot be UNDONE."),
@@ -23,8 +27,7 @@ void MainWindow::sortFiles()
 
     const auto start = std::chrono::steady_clock::now();
     if (sourceDir.isEmpty()) {
-        QMessageBox::critical(this, tr("Error"), tr("Invalid directory path. Please try again."), QMessageBox::Ok,
-                              QMessageBox::NoButton);
+        reportInvalidPath();
         return;
     }
 
@@ -43,8 +46,7 @@ void MainWindow::sortFiles()
 
     std::error_code statusError;
     if (!std::filesystem::is_directory(sourceDirStdString, statusError)) {
-        QMessageBox::critical(this, tr("Error"), tr("Invalid directory path. Please try again."), QMessageBox::Ok,
-                              QMessageBox::NoButton);
+        reportInvalidPath();
         return;
     }
 
@@ -85,15 +87,14 @@ void MainWindow::sortFiles()
     if (totalFileCounts == 0) {
         appendLine(outputText, tr("There is currently no Files to Sort."));
     } else {
-        const bool hasFilesButNotSorted = totalFileCounts > 0 && !hasSortProcessStarted;
-        const QString opening = hasFilesButNotSorted
-                                    ? tr("No files was sorted. Exceptions may be toggled. Scanning Finished in ")
-                                    : tr("Process Finished in ");
+        const bool hasFilesButNotSorted = !hasSortProcessStarted;
         const auto end = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double>(end - start).count();
-        const QString elapsedStr = QString::number(elapsed, 'f', 2);
-        const QString totalFileCountsStr = QString::number(totalFileCounts);
-        appendLine(outputText, opening + elapsedStr + tr(" seconds with ") + totalFileCountsStr + tr(" file(s)."));
+        const QString closing =
+            hasFilesButNotSorted
+                ? tr("No files was sorted. Exceptions may be toggled. Scanning Finished in %1 seconds with %2 file(s).")
+                : tr("Process Finished in %1 seconds with %2 file(s).");
+        appendLine(outputText, closing.arg(QString::number(elapsed, 'f', 2), QString::number(totalFileCounts)));
     }
 
     // One plain-text fill: no line is read as markup, and 100,000 lines go in within a second.

@@ -1,0 +1,38 @@
+#include "classification/filetests.h"
+
+#include "app/mainwindow.h"
+
+std::string MainWindow::getFileExtension(const std::string &path)
+{
+    return std::string(filetests::extensionOf(path));
+}
+
+bool MainWindow::isHiddenFile(const std::string &name)
+{
+    return filetests::isHidden(name);
+}
+
+bool MainWindow::isCriticalFile(const std::string &name)
+{
+    return filetests::isCritical(name);
+}
+
+std::string MainWindow::categorizeFile(const std::string &name)
+{
+    return filetests::categoryPath(name);
+}
+
+bool MainWindow::isException(const std::string &name)
+{
+    return filetests::isException(name);
+}
+
+bool MainWindow::isNotIncluded(const std::string &name)
+{
+    return filetests::isExcluded(name);
+}
+
+bool MainWindow::isPlainFile(const std::string &path)
+{
+    return filetests::isPlain(path);
+}
