@@ -25,17 +25,20 @@ need_packages() {
 }
 
 # dpkg-dev: cpack's dpkg-shlibdeps works out the Debian package's dependencies.
-BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev dpkg-dev)
+# libgtest-dev: the rules library's tests, found when the build is configured.
+BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev dpkg-dev)
 # The title and the Start button carry U+26A1 and U+1F5F2.
 FONT_PACKAGES=(fonts-dejavu-core fonts-symbola)
 # The end-to-end tests drive the program in Xvfb and copy its log pane; the package test validates the desktop entry.
 TEST_PACKAGES=(xvfb xauth xdotool xclip desktop-file-utils)
 
-# Configures once, then builds what changed.
+# Configures once with a preset of CMakePresets.json (default unless named, as --preset NAME), then builds what changed.
 build() {
+    local preset=(--preset default)
+    [ "${1:-}" = --preset ] && preset=(--preset "$2") && shift 2
     if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
         say "Configuring in $BUILD_DIR"
-        cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMAR_WERROR=ON "$@"
+        (cd "$ROOT" && cmake "${preset[@]}" -B "$BUILD_DIR" "$@")
     fi
     say "Building"
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
