@@ -20,6 +20,8 @@ void ModalAnswerer::answerActiveBox()
         return;
     m_answered = box;
     m_boxes.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+    if (m_look)
+        m_look(*box);
     if (m_answers.isEmpty()) {
         QTest::keyClick(box, Qt::Key_Escape);
         return;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 // Answers the message boxes that open while it lives, in order, by clicking their buttons as a user would.
 // A box beyond the planned answers is recorded and closed with Escape, so that a test fails instead of hanging.
 class ModalAnswerer : public QObject
@@ -25,6 +27,8 @@ public:
     explicit ModalAnswerer(QList<QMessageBox::StandardButton> answers, QObject *parent = nullptr);
 
     const QList<Box> &boxes() const { return m_boxes; }
+    // Called with each box while it shows, just before it is answered.
+    void beforeAnswering(std::function<void(QMessageBox &)> look) { m_look = std::move(look); }
 
 private:
     void answerActiveBox();
@@ -32,5 +36,6 @@ private:
     QList<QMessageBox::StandardButton> m_answers;
     QList<Box> m_boxes;
     QPointer<QMessageBox> m_answered;
+    std::function<void(QMessageBox &)> m_look;
     QTimer m_poll;
 };

@@ -1,0 +1,210 @@
+#include "app/lighttext.h"
+#include "fixture.h"
+#include "modalanswerer.h"
+#include "windowdriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// WCAG 2's relative luminance of an sRGB colour.
+double luminance(QRgb rgb)
+{
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double contrast(QRgb one, QRgb other)
+{
+    const double first = luminance(one);
+    const double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+struct Reading
+{
+    QString text;
+    double contrast = 1;
+    QRgb ink = 0;
+    QRgb background = 0;
+};
+
+// Draws the widget's part of its window with its text and without: the pixels that differ are the text's. The
+// highest contrast among them is that of the glyphs' cores against what lies behind them; their edges blend the two.
+// A button without its text would draw its icon elsewhere, so it is drawn without its icon both times.
+Reading readText(QWidget &widget)
+{
+    QWidget *window = widget.window();
+    const QRect area(widget.mapTo(window, QPoint(0, 0)), widget.size());
+    const auto draw = [&] {
+        return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    const QString text = widget.property("text").toString();
+    const QVariant icon = widget.property("icon");
+    if (icon.isValid())
+        widget.setProperty("icon", QIcon());
+    const QImage drawn = draw();
+    widget.setProperty("text", QString());
+    const QImage bare = draw();
+    widget.setProperty("text", text);
+    if (icon.isValid())
+        widget.setProperty("icon", icon);
+
+    // Read as the user reads it: a mnemonic shows as an underline, not as its marker.
+    Reading reading{QString(text).remove(u'&')};
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb ink = drawn.pixel(x, y);
+            const QRgb background = bare.pixel(x, y);
+            if (const double ratio = contrast(ink, background); ratio > reading.contrast)
+                reading = {reading.text, ratio, ink, background};
+        }
+    }
+    return reading;
+}
+
+// The box's message, then the text of each of its buttons.
+QList<Reading> readBox(QMessageBox &box)
+{
+    QList<Reading> readings;
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (label->text() == box.text())
+            readings.append(readText(*label));
+    }
+    for (QAbstractButton *button : box.buttons())
+        readings.append(readText(*button));
+    return readings;
+}
+
+QColor withLightnessInverted(const QColor &color)
+{
+    return QColor::fromHslF(color.hslHueF(), color.hslSaturationF(), 1 - color.lightnessF());
+}
+
+} // namespace
+
+// Every text whose colour the window's dark look leaves to the desktop, read as drawn under a light desktop theme and
+// under a dark one: at least 4.5:1, WCAG's AA level for text.
+class TestContrast : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readable_data();
+    void readable();
+
+private:
+    QPalette lightDesktop;
+    QPalette darkDesktop;
+};
+
+void TestContrast::initTestCase()
+{
+    // Qt's own palette, which the application starts with here: dark text on light, as under a light desktop theme.
+    lightDesktop = QApplication::palette();
+    QVERIFY(lightDesktop.windowText().color().lightnessF() < lightDesktop.window().color().lightnessF());
+    // From a dark button and window Qt derives the rest of a palette, light text included.
+    darkDesktop = QPalette(withLightnessInverted(lightDesktop.button().color()),
+                           withLightnessInverted(lightDesktop.window().color()));
+    QVERIFY(darkDesktop.windowText().color().lightnessF() > darkDesktop.window().color().lightnessF());
+}
+
+void TestContrast::readable_data()
+{
+    QTest::addColumn<QPalette>("desktop");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("typedIsCurrentDir");
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+    // The box whose texts are read; none: the side panel's button.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("texts");
+
+    using B = QMessageBox::StandardButton;
+    const QString confirmation = u"Are you sure you want to proceed sorting? This cannot be UNDONE."_s;
+    const QString currentDir = u"Are you sure you want to continue operating with current Directory? "
+                               "This can not be UNDONE."_s;
+    const QString invalid = u"Invalid directory path. Please try again."_s;
+    for (const auto &[name, desktop] : {std::pair{"light", lightDesktop}, std::pair{"dark", darkDesktop}}) {
+        QTest::addRow("%s desktop, confirmation", name)
+            << desktop << u"{dir}"_s << false << QList{B::No} << u"Confirmation"_s
+            << QStringList{confirmation, u"Yes"_s, u"No"_s};
+        QTest::addRow("%s desktop, current directory", name)
+            << desktop << u"{dir}"_s << true << QList{B::Yes, B::No} << u"Current Directory"_s
+            << QStringList{currentDir, u"Yes"_s, u"No"_s};
+        QTest::addRow("%s desktop, invalid path", name)
+            << desktop << u"{dir}/missing"_s << false << QList{B::Yes, B::Ok} << u"Error"_s
+            << QStringList{invalid, u"OK"_s};
+        QTest::addRow("%s desktop, Advance Configurations", name)
+            << desktop << QString() << false << QList<B>() << QString() << QStringList{u"Advance Configurations"_s};
+    }
+}
+
+void TestContrast::readable()
+{
+    QFETCH(QPalette, desktop);
+    QFETCH(QString, typed);
+    QFETCH(bool, typedIsCurrentDir);
+    QFETCH(QList<QMessageBox::StandardButton>, answers);
+    QFETCH(QString, box);
+    QFETCH(QStringList, texts);
+
+    // As the program starts: the desktop's palette, then its own light text, then the window.
+    QApplication::setPalette(desktop);
+    useLightText();
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    const QString previousCurrent = QDir::currentPath();
+    if (typedIsCurrentDir)
+        QVERIFY(QDir::setCurrent(fixture.path()));
+    WindowDriver driver;
+
+    QList<Reading> readings;
+    if (box.isEmpty()) {
+        readings.append(readText(*driver.widget("advanceConfig")));
+    } else {
+        driver.typePath(typed.replace(u"{dir}"_s, fixture.path()));
+        ModalAnswerer answerer(answers);
+        answerer.beforeAnswering([&](QMessageBox &shown) {
+            if (shown.windowTitle() == box)
+                readings = readBox(shown);
+        });
+        driver.clickButton("sortButton");
+    }
+    QDir::setCurrent(previousCurrent);
+
+    QStringList read;
+    QStringList unreadable;
+    for (const Reading &reading : readings) {
+        const QString seen =
+            u"\"%1\": %2 on %3, %4:1"_s.arg(reading.text, QColor(reading.ink).name(), QColor(reading.background).name())
+                .arg(reading.contrast, 0, 'f', 2);
+        qInfo("%s", qUtf8Printable(seen));
+        read.append(reading.text);
+        if (reading.contrast < 4.5)
+            unreadable.append(seen);
+    }
+    QCOMPARE(read, texts);
+    QVERIFY2(unreadable.isEmpty(), qUtf8Printable(unreadable.join(u"; "_s)));
+}
+
+QTEST_MAIN(TestContrast)
+#include "tst_contrast.moc"
