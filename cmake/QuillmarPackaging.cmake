@@ -1,4 +1,41 @@
-# The Debian package, built with `cpack -G DEB` in the build directory: the program and its desktop entry.
+# What the installation carries besides the program and its desktop entry, and the Debian package made of it with
+# `cpack -G DEB` in the build directory.
+set(QUILLMAR_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(QUILLMAR_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
+# Debian keeps a package's documents under its own name, not the project's.
+set(QUILLMAR_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quillmar)
+
+# The repository's address reaches the manual page, the metainfo and the copyright file, so a new setting changes all.
+configure_file(${QUILLMAR_PACKAGING_DIR}/quillmar.1.in ${QUILLMAR_PACKAGING_OUT}/quillmar.1 @ONLY)
+configure_file(${QUILLMAR_PACKAGING_DIR}/org.example.quillmar.metainfo.xml.in
+               ${QUILLMAR_PACKAGING_OUT}/org.example.quillmar.metainfo.xml @ONLY)
+configure_file(${QUILLMAR_PACKAGING_DIR}/copyright.in ${QUILLMAR_PACKAGING_OUT}/copyright @ONLY)
+
+# Debian wants the changelog and manual pages compressed at the highest level and without a time stamp.
+set(compressed)
+foreach(source IN ITEMS ${QUILLMAR_PACKAGING_DIR}/changelog ${QUILLMAR_PACKAGING_OUT}/quillmar.1)
+    cmake_path(GET source FILENAME name)
+    set(output ${QUILLMAR_PACKAGING_OUT}/gz/${name}.gz)
+    add_custom_command(OUTPUT ${output}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${source} ${QUILLMAR_PACKAGING_OUT}/gz/${name}
+                       COMMAND gzip -9nf ${QUILLMAR_PACKAGING_OUT}/gz/${name}
+                       DEPENDS ${source}
+                       VERBATIM)
+    list(APPEND compressed ${output})
+endforeach()
+add_custom_target(quillmar_package_files DEPENDS ${compressed})
+# Whatever builds the program builds everything its installation needs, so that cpack and `cmake --install` work
+# after `./scripts/run` too.
+add_dependencies(quillmar quillmar_package_files)
+# cpack packs what the last build made, as `cmake --install` does, instead of first walking the whole build again.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+install(FILES ${QUILLMAR_PACKAGING_OUT}/gz/changelog.gz ${QUILLMAR_PACKAGING_OUT}/copyright
+        DESTINATION ${QUILLMAR_DOC_DIR})
+install(FILES ${QUILLMAR_PACKAGING_OUT}/gz/quillmar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QUILLMAR_PACKAGING_OUT}/org.example.quillmar.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmar)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -12,7 +49,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quillmar developers <quillmar@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${REPOSITORY_URL}")
 # CPack puts the summary first and indents these lines.
 set(CPACK_PACKAGE_DESCRIPTION "Quillmar moves every file directly in the chosen folder into a sub-folder
 named after its category and extension, such as Documents/Pdf or Videos/Mp4.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree into a temporary folder and checks what a user would install:
-# its name and fields, exactly its files, dependencies that name every library the program loads, and the
-# desktop entry. Usage: check_deb.sh BUILD_DIR VERSION
+# its name and fields, exactly its files, dependencies that name every library the program loads, the desktop
+# entry, the documents and the metainfo, and what lintian and appstreamcli make of it.
+# Usage: check_deb.sh BUILD_DIR VERSION REPOSITORY_URL
 set -euo pipefail
 
 build_dir=$1
 version=$2
+repository_url=$3
 
 say() { printf '==> %s\n' "$*"; }
 fail() {
@@ -14,7 +16,13 @@ fail() {
 }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+lintian_pid=
+cleanup() {
+    [ -z "$lintian_pid" ] || kill "$lintian_pid" 2>/dev/null || true
+    wait
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 say "Building the package with cpack into $work/out"
 if ! (cd "$build_dir" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1; then
@@ -24,6 +32,11 @@ fi
 arch=$(dpkg --print-architecture)
 deb=$work/out/quillmar_${version}_${arch}.deb
 [ -f "$deb" ] || fail "no quillmar_${version}_${arch}.deb; cpack made: $(cd "$work/out" && ls -- *.deb)"
+
+# lintian takes longest; it runs while the checks below do, and its findings come last. No tag is suppressed.
+say "Starting lintian on $(basename "$deb")"
+lintian --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 &
+lintian_pid=$!
 
 say "Checking the control fields"
 dpkg-deb -I "$deb" >"$work/info"
@@ -37,7 +50,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 description=$(field Description)
 [ "$(wc -l <<<"$description")" -ge 2 ] || fail "the Description has no long text under its summary"
 
-say "Checking the files: the program and its desktop entry, nothing else"
+[ "$(field Homepage)" = "$repository_url" ] || fail "Homepage is $(field Homepage), not $repository_url"
+
+say "Checking the files: the program, its desktop entry, documents and metainfo, nothing else"
 dpkg -x "$deb" "$work/root"
 actual=$(cd "$work/root" && find . -mindepth 1 -printf '%y %m %P\n' | sort -k3)
 expected='d 755 usr
@@ -45,7 +60,16 @@ d 755 usr/bin
 f 755 usr/bin/quillmar
 d 755 usr/share
 d 755 usr/share/applications
-f 644 usr/share/applications/quillmar.desktop'
+f 644 usr/share/applications/quillmar.desktop
+d 755 usr/share/doc
+d 755 usr/share/doc/quillmar
+f 644 usr/share/doc/quillmar/changelog.gz
+f 644 usr/share/doc/quillmar/copyright
+d 755 usr/share/man
+d 755 usr/share/man/man1
+f 644 usr/share/man/man1/quillmar.1.gz
+d 755 usr/share/metainfo
+f 644 usr/share/metainfo/org.example.quillmar.metainfo.xml'
 if [ "$actual" != "$expected" ]; then
     diff -u <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2 || true
     fail "the package's files are not as expected (- expected, + found)"
@@ -93,5 +117,26 @@ grep -qx 'Icon=applications-utilities' "$entry" || fail "the desktop entry does 
 command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 [ -x "$work/root/usr/bin/$command" ] ||
     fail "the desktop entry runs $command, which the package does not put in usr/bin"
+
+say "Checking the changelog, the manual page and the metainfo"
+gunzip -c "$work/root/usr/share/doc/quillmar/changelog.gz" >"$work/changelog"
+newest=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+[ "$newest" = "$version" ] || fail "the changelog's newest entry is $newest, not the package's $version"
+manual=$work/root/usr/share/man/man1/quillmar.1.gz
+zgrep -qF "$repository_url" "$manual" || fail "the manual page does not name $repository_url for reporting problems"
+metainfo=$work/root/usr/share/metainfo/org.example.quillmar.metainfo.xml
+homepage=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")
+[ "$homepage" = "$repository_url" ] || fail "the metainfo's homepage is \"$homepage\", not $repository_url"
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[ -f "$work/root/usr/share/applications/$launchable" ] ||
+    fail "the metainfo launches \"$launchable\", a desktop entry the package does not hold"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+
+say "lintian's findings, of which only errors and warnings fail:"
+lintian_status=0
+wait "$lintian_pid" || lintian_status=$?
+lintian_pid=
+cat "$work/lintian.log"
+[ "$lintian_status" -eq 0 ] || fail "lintian finds errors or warnings, or did not run (status $lintian_status)"
 
 say "PASS: $(basename "$deb")"
