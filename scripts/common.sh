@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # the package lists are for the scripts that source this
 # Shared by scripts/run and scripts/test: Debian packages and the build, each step only when needed.
 set -euo pipefail
 
@@ -6,9 +7,10 @@ BUILD_DIR=${QUILLMAR_BUILD_DIR:-$ROOT/build}
 
 say() { printf '==> %s\n' "$*"; }
 
-# Installs whichever of the named Debian packages are missing; prints nothing to do when none is.
+# Installs whichever of the named Debian packages are missing. apt's and dpkg's hundreds of lines go to a log in the
+# build directory, so that the steps stay readable, and are shown whole when they fail.
 need_packages() {
-    local missing=() status
+    local missing=() status log=$BUILD_DIR/apt.log
     for package in "$@"; do
         status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
         [ "$status" = "install ok installed" ] || missing+=("$package")
@@ -17,29 +19,48 @@ need_packages() {
         say "Debian packages present: $*"
         return
     fi
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    say "Installing Debian packages: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # sudo clears the environment, so the frontend setting goes through env.
+    local as_root=(env DEBIAN_FRONTEND=noninteractive)
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            printf '%s %s\n' "Debian packages are missing and this user is neither root nor has sudo:" \
+                "as root, run \"apt-get install ${missing[*]}\", then run $0 again." >&2
+            exit 1
+        fi
+        as_root=(sudo "${as_root[@]}")
+    fi
+    say "Installing Debian packages: ${missing[*]} (apt's output goes to $log)"
+    mkdir -p "$(dirname "$log")"
+    if ! { "${as_root[@]}" apt-get update && "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; } \
+        >"$log" 2>&1 </dev/null; then
+        cat "$log" >&2
+        say "Installing Debian packages failed; apt's output is above and in $log" >&2
+        exit 1
+    fi
 }
 
-# dpkg-dev: cpack's dpkg-shlibdeps works out the Debian package's dependencies.
 # libgtest-dev: the rules library's tests, found when the build is configured.
-BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev dpkg-dev)
+BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev)
 # The title and the Start button carry U+26A1 and U+1F5F2.
 FONT_PACKAGES=(fonts-dejavu-core fonts-symbola)
-# The end-to-end tests drive the program in Xvfb and copy its log pane; the package test validates the desktop entry.
-TEST_PACKAGES=(xvfb xauth xdotool xclip desktop-file-utils)
+# The end-to-end tests drive the program in Xvfb and copy its log pane.
+TEST_PACKAGES=(xvfb xauth xdotool xclip)
+# cpack makes the Debian package with file and dpkg-shlibdeps; its test checks the result with Debian's own tools.
+PACKAGE_PACKAGES=(file dpkg-dev lintian appstream desktop-file-utils)
 
-# Configures once with a preset of CMakePresets.json (default unless named, as --preset NAME), then builds what changed.
-build() {
+# Configures the build once with a preset of CMakePresets.json: default unless named, as --preset NAME.
+configure() {
+    [ ! -f "$BUILD_DIR/CMakeCache.txt" ] || return 0
     local preset=(--preset default)
     [ "${1:-}" = --preset ] && preset=(--preset "$2") && shift 2
-    if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-        say "Configuring in $BUILD_DIR"
-        (cd "$ROOT" && cmake "${preset[@]}" -B "$BUILD_DIR" "$@")
-    fi
-    say "Building"
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    say "Configuring in $BUILD_DIR"
+    (cd "$ROOT" && cmake "${preset[@]}" -B "$BUILD_DIR" "$@")
+}
+
+# Builds what changed of the targets named, or of everything.
+build() {
+    local targets=()
+    [ $# -eq 0 ] || targets=(--target "$@")
+    say "Building ${*:-everything}"
+    cmake --build "$BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"
 }
