@@ -49,6 +49,7 @@ TEST_PACKAGES=(xvfb xauth xdotool xclip)
 PACKAGE_PACKAGES=(file dpkg-dev lintian appstream desktop-file-utils)
 
 # Configures the build once with a preset of CMakePresets.json: default unless named, as --preset NAME.
+# shellcheck disable=SC2120 # .ci/run names its preset
 configure() {
     [ ! -f "$BUILD_DIR/CMakeCache.txt" ] || return 0
     local preset=(--preset default)
@@ -57,8 +58,9 @@ configure() {
     (cd "$ROOT" && cmake "${preset[@]}" -B "$BUILD_DIR" "$@")
 }
 
-# Builds what changed of the targets named, or of everything.
+# Builds what changed of the targets named, or of everything; configures with the default preset first if need be.
 build() {
+    configure
     local targets=()
     [ $# -eq 0 ] || targets=(--target "$@")
     say "Building ${*:-everything}"
