@@ -6,7 +6,7 @@
 #include <string>
 
 class QLineEdit;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace Ui {
 class MainWindow;
@@ -53,6 +53,6 @@ private:
     bool isPlainFile(const std::string &path);
 
     Ui::MainWindow *ui;
-    QTextEdit *outputTextEdit = nullptr;
+    QPlainTextEdit *outputTextEdit = nullptr;
     QLineEdit *directoryLineEdit = nullptr;
 };

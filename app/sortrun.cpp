@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTextEdit>
 
 #include <chrono>
 #include <filesystem>
 #include <unordered_set>
+#include <utility>
 
 void MainWindow::sortFiles()
 {
@@ -98,5 +98,5 @@ void MainWindow::sortFiles()
     }
 
     // One plain-text fill: no line is read as markup, and 100,000 lines go in within a second.
-    outputTextEdit->setPlainText(outputText);
+    fillPane(outputTextEdit, std::move(outputText));
 }

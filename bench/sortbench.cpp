@@ -6,9 +6,13 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,6 +28,7 @@
 #include <unordered_set>
 
 namespace fs = std::filesystem;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -143,20 +149,134 @@ void plainLoop(const fs::path &dir)
     }
 }
 
-// Lets the window finish what the run left queued, the pane's layout among it, which goes on in steps 10 ms apart.
-// Returns when the last event was handled: once nothing has come for 100 ms, nothing more is on its way.
+// Lets the window finish what the run left queued. Returns when the last event was handled: once nothing has come
+// for 100 ms, nothing more is on its way. A window that keeps busy for two minutes is left at that.
 Clock::time_point processPendingEvents()
 {
     using namespace std::chrono_literals;
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    Clock::time_point last = Clock::now();
-    while (Clock::now() - last < 100ms) {
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    while (Clock::now() - last < 100ms && Clock::now() - start < 120s) {
         if (dispatcher->processEvents(QEventLoop::AllEvents))
             last = Clock::now();
         else
             std::this_thread::sleep_for(1ms);
     }
     return last;
+}
+
+// Handles what one step of the user left queued, the pane's repaint among it.
+void settle()
+{
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {
+    }
+}
+
+// Counts the times a widget is drawn.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// From now until the window has drawn the pane with its last line in view, pressing End as a user would whenever
+// that line is not in view; -1 when a minute is not enough.
+double secondsUntilLastLineSeen(const WindowDriver &driver)
+{
+    using namespace std::chrono_literals;
+    auto *pane = driver.widget<QPlainTextEdit>("outputTextEdit");
+    const QString lastLine = pane->document()->lastBlock().text();
+    PaintCounter drawn(pane->viewport());
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        settle();
+        const bool inView = driver.lastLineInView() == lastLine;
+        if (inView && drawn.paints > 0)
+            return secondsSince(start);
+        if (secondsSince(start) > 60)
+            return -1;
+        if (inView) {
+            std::this_thread::sleep_for(1ms);
+        } else {
+            drawn.paints = 0;
+            QTest::keyClick(pane, Qt::Key_End);
+        }
+    }
+}
+
+struct ScrollStep
+{
+    QString what;
+    double seconds = 0;
+};
+
+// The ways a user moves through the log, from its top to its end and back, each timed until the window has
+// handled and drawn it.
+QList<ScrollStep> scrollSteps(QPlainTextEdit *pane)
+{
+    QScrollBar *bar = pane->verticalScrollBar();
+    QWidget *viewport = pane->viewport();
+    const auto key = [pane](Qt::Key pressed) {
+        return [pane, pressed] {
+            QTest::keyClick(pane, pressed);
+        };
+    };
+    const auto drag = [bar](int percent) {
+        return [bar, percent] {
+            bar->setSliderPosition(int(qint64(bar->maximum()) * percent / 100));
+        };
+    };
+    const auto groove = [bar](QAbstractSlider::SliderAction action) {
+        return [bar, action] {
+            bar->triggerAction(action);
+        };
+    };
+    const auto wheel = [viewport](int notches) {
+        return [viewport, notches] {
+            const QPointF at = viewport->rect().center();
+            QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &event);
+        };
+    };
+    const QList<std::pair<QString, std::function<void()>>> steps = {
+        {u"Home"_s, key(Qt::Key_Home)},
+        {u"wheel down at the top"_s, wheel(3)},
+        {u"page down in the groove"_s, groove(QAbstractSlider::SliderPageStepAdd)},
+        {u"bar's arrow down"_s, groove(QAbstractSlider::SliderSingleStepAdd)},
+        {u"drag to 50 %"_s, drag(50)},
+        {u"wheel down in the middle"_s, wheel(3)},
+        {u"wheel up in the middle"_s, wheel(-3)},
+        {u"drag to 100 %"_s, drag(100)},
+        {u"drag to 0 %"_s, drag(0)},
+        {u"drag to 90 %"_s, drag(90)},
+        {u"drag to 10 %"_s, drag(10)},
+        {u"drag to 70 %"_s, drag(70)},
+        {u"drag to 30 %"_s, drag(30)},
+        {u"End"_s, key(Qt::Key_End)},
+        {u"wheel up at the end"_s, wheel(-3)},
+        {u"page up in the groove"_s, groove(QAbstractSlider::SliderPageStepSub)},
+        {u"End again"_s, key(Qt::Key_End)},
+        {u"Home again"_s, key(Qt::Key_Home)},
+        {u"End from the top"_s, key(Qt::Key_End)},
+    };
+    QList<ScrollStep> timed;
+    for (const auto &[what, step] : steps) {
+        const Clock::time_point start = Clock::now();
+        step();
+        settle();
+        timed.append({what, secondsSince(start)});
+    }
+    return timed;
 }
 
 std::size_t filesLeft(const fs::path &dir)
@@ -188,7 +308,11 @@ Phase timeLoop(const fs::path &dir)
 
 struct RunPhase : Phase
 {
-    double inClick = 0;
+    double inClick = 0; // the slot, from the click until it returns
+    double inView = 0;  // from the slot's return until the closing line is drawn in view
+    double idle = 0;    // from the slot's return until the window has nothing left to do
+    ScrollStep slowest; // of the steps through the log afterwards
+    qsizetype steps = 0;
     QString summary;
 };
 
@@ -202,11 +326,20 @@ RunPhase timeRun(WindowDriver &driver, const fs::path &dir)
     phase.before = statusMegabytes("VmRSS:");
     const Clock::time_point start = Clock::now();
     driver.start({QMessageBox::Yes});
-    phase.inClick = secondsSince(start);
-    phase.seconds = std::chrono::duration<double>(processPendingEvents() - start).count();
+    const Clock::time_point returned = Clock::now();
+    phase.inClick = std::chrono::duration<double>(returned - start).count();
+    phase.inView = secondsUntilLastLineSeen(driver);
+    phase.seconds = phase.inView < 0 ? -1 : phase.inClick + phase.inView;
+    phase.idle = std::chrono::duration<double>(processPendingEvents() - returned).count();
+
+    auto *pane = driver.widget<QPlainTextEdit>("outputTextEdit");
+    const QList<ScrollStep> steps = scrollSteps(pane);
+    phase.steps = steps.size();
+    phase.slowest = *std::max_element(steps.begin(), steps.end(),
+                                      [](const ScrollStep &a, const ScrollStep &b) { return a.seconds < b.seconds; });
     phase.peak = peakMegabytes();
     // The last line alone: a copy of the whole pane would count in the next phase's size.
-    phase.summary = driver.widget<QTextEdit>("outputTextEdit")->document()->lastBlock().text();
+    phase.summary = pane->document()->lastBlock().text();
     return phase;
 }
 
@@ -258,9 +391,15 @@ int main(int argc, char **argv)
     std::printf("run            %.3f s  %.0f files/s  peak %.0f MB (%.0f MB before the click)\n", run.inClick,
                 n / run.inClick, run.peak, run.before);
     std::printf("ratio          %.2f (run / loop)\n", run.inClick / loop.seconds);
-    // The pane then lays its lines out in steps 10 ms apart; the window answers between them.
-    std::printf("pane layout    %.3f s more until the window is idle; %.2f x the loop in all\n",
-                run.seconds - run.inClick, run.seconds / loop.seconds);
+    if (run.inView < 0)
+        std::printf("closing line   not seen a minute after the slot returned\n");
+    else
+        std::printf("closing line   drawn in view %.3f s after the slot returned; click to closing line seen %.3f s, "
+                    "%.2f x the loop\n",
+                    run.inView, run.seconds, run.seconds / loop.seconds);
+    std::printf("window idle    %.3f s after the slot returned\n", run.idle);
+    std::printf("scrolling      slowest of %lld steps %.1f ms (%s)\n", static_cast<long long>(run.steps),
+                run.slowest.seconds * 1000, qPrintable(run.slowest.what));
     std::printf("pane           %s\n", qPrintable(run.summary));
     std::printf("left in place  loop %zu, run %zu\n", leftLoop, leftRun);
 

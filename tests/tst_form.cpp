@@ -181,7 +181,7 @@ void TestForm::members_data()
         << u"background-color: #6528E0; color: white;border-radius: 5px; border: 1px solid gray; font-size:16px; font-weight: 700;"_s
         << u"🗲tart Sort"_s;
     QTest::newRow("46 outputTextEdit")
-        << u"outputTextEdit"_s << "QTextEdit"_ba << u"centralwidget"_s << u""_s << QRect(210, 100, 679, 471)
+        << u"outputTextEdit"_s << "QPlainTextEdit"_ba << u"centralwidget"_s << u""_s << QRect(210, 100, 679, 471)
         << u"background:#303438; border-radius: 5px;  border: 1px solid gray;color: white;"_s << u""_s;
     QTest::newRow("47 statusbar") << u"statusbar"_s << "QStatusBar"_ba << u"MainWindow"_s << u""_s << QRect() << u""_s
                                   << u""_s;
@@ -328,7 +328,7 @@ void TestForm::startState()
     QVERIFY(field->text().isEmpty());
     QCOMPARE(field->placeholderText(), u"Enter the directory you want to sort"_s);
 
-    auto *pane = driver->widget<QTextEdit>("outputTextEdit");
+    auto *pane = driver->widget<QPlainTextEdit>("outputTextEdit");
     QVERIFY(pane->isReadOnly());
     QVERIFY(pane->toPlainText().isEmpty());
     pane->setFocus();

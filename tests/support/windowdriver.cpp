@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,6 +61,26 @@ QList<ModalAnswerer::Box> WindowDriver::sortAll(const QString &path)
 
 QStringList WindowDriver::paneLines() const
 {
-    const QString text = widget<QTextEdit>("outputTextEdit")->toPlainText();
+    const QString text = widget<QPlainTextEdit>("outputTextEdit")->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+QString WindowDriver::lastLineInView() const
+{
+    const auto *pane = widget<QPlainTextEdit>("outputTextEdit");
+    const QRect view = pane->viewport()->rect();
+    // Asks the pane what lies at the bottom of its viewport, then walks up to the first line it shows whole.
+    for (QTextBlock block = pane->cursorForPosition(view.bottomLeft()).block(); block.isValid();
+         block = block.previous()) {
+        QTextCursor start(block);
+        QTextCursor end(block);
+        end.movePosition(QTextCursor::EndOfBlock);
+        const QRect first = pane->cursorRect(start);
+        const QRect last = pane->cursorRect(end);
+        if (view.contains(first) && view.contains(last))
+            return block.text();
+        if (first.top() < view.top())
+            break;
+    }
+    return {};
 }

@@ -5,10 +5,10 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
-#include <QTextEdit>
 
 #include <memory>
 #include <string_view>
@@ -39,6 +39,8 @@ public:
     QList<ModalAnswerer::Box> sortAll(const QString &path);
 
     QStringList paneLines() const;
+    // The last line that the pane's viewport shows whole, as the user sees it; empty when it shows none.
+    QString lastLineInView() const;
 
 private:
     std::unique_ptr<MainWindow> m_window;
