@@ -221,6 +221,8 @@ void TestForm::members()
         QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(widget->styleSheet(), styleSheet);
     QCOMPARE(widget->property("text").toString(), text);
+    // Fonts come from the desktop and the style sheets only.
+    QVERIFY(!widget->testAttribute(Qt::WA_SetFont));
 }
 
 void TestForm::frames_data()
