@@ -1,4 +1,5 @@
-// How long a sort run of a large folder takes through the window, beside a plain loop that does only the moves.
+// How long a sort run of a large folder takes through the window, beside a plain loop that does only the moves,
+// and how soon its log can be seen and moved through afterwards.
 
 #include "classification/filetests.h"
 #include "sorting/renamenoreplace.h"
