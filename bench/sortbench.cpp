@@ -1,12 +1,12 @@
-// How long a sort run of a large folder takes through the window, beside a plain loop that does only the moves,
-// and how soon its log can be seen and moved through afterwards.
+// How long a sort run of a large folder takes through the window, beside the plain loop (its own program, which
+// knows no window) on an identical folder, and how soon the run's log can be seen and moved through afterwards.
 
-#include "classification/filetests.h"
-#include "sorting/renamenoreplace.h"
+#include "benchfixture.h"
 #include "windowdriver.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -17,138 +17,15 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <string>
-#include <string_view>
 #include <thread>
 #include <unistd.h>
-#include <unordered_set>
 
 namespace fs = std::filesystem;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A line of /proc/self/status in megabytes.
-double statusMegabytes(std::string_view key)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(key))
-            return std::strtod(line.c_str() + key.size(), nullptr) / 1024.0;
-    }
-    return -1;
-}
-
-double peakMegabytes()
-{
-    return statusMegabytes("VmHWM:");
-}
-
-// From here on VmHWM counts from the present size, so that each phase reports its own peak.
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// The extension of file i, or "hidden": roughly what a Downloads folder holds.
-std::string_view kindOf(std::size_t i)
-{
-    static const std::array<std::string_view, 100> mix = [] {
-        constexpr std::pair<std::string_view, int> weights[] = {
-            {".pdf", 10}, {".jpg", 10}, {".png", 8},        {".docx", 5},    {".mp4", 5},   {".mp3", 4},
-            {".zip", 4},  {".txt", 4},  {".xlsx", 3},       {".deb", 2},     {".exe", 2},   {".py", 2},
-            {".html", 2}, {".webp", 2}, {".JPG", 4},        {".PDF", 3},     {".MP4", 2},   {".PNG", 1},
-            {".Docx", 1}, {"", 10},     {".crdownload", 3}, {".gz", 3},      {".part", 2},  {".iso", 1},
-            {".heic", 1}, {".ini", 1},  {".bashrc", 1},     {".torrent", 1}, {"hidden", 3},
-        };
-        std::array<std::string_view, 100> table{};
-        std::size_t next = 0;
-        for (const auto &[extension, weight] : weights) {
-            for (int copy = 0; copy < weight; ++copy)
-                table.at(next++) = extension;
-        }
-        return table;
-    }();
-    // A fixed scramble, so that kinds are spread over the folder rather than in runs.
-    return mix[(i * 2654435761U) % mix.size()];
-}
-
-std::string fileName(std::size_t i)
-{
-    static constexpr std::array<std::string_view, 5> prefixes = {"IMG_", "Screenshot 2024-05-01 at ", "report-",
-                                                                 "invoice ", "setup_v"};
-    const std::string_view extension = kindOf(i);
-    const std::string number = std::to_string(i);
-    if (extension == "hidden")
-        return '.' + std::string(prefixes[i % prefixes.size()]) + number;
-    return std::string(prefixes[i % prefixes.size()]) + number + std::string(extension);
-}
-
-// With no category held back, every file moves but hidden, critical and folder settings ones.
-bool moves(const std::string &name)
-{
-    return !filetests::isHidden(name) && !filetests::isCritical(name) && !filetests::isException(name);
-}
-
-void createEmptyFile(const std::string &path)
-{
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw fs::filesystem_error("cannot create", path, std::error_code(errno, std::generic_category()));
-    ::close(fd);
-}
-
-// The same n empty files in each folder, created in turns so that both lie alike on the disk. Every 500th file
-// that moves finds its name already taken in its destination folder. A move never reads a file's data.
-void buildFixtures(const std::array<fs::path, 2> &dirs, std::size_t n)
-{
-    for (const fs::path &dir : dirs)
-        fs::create_directory(dir);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string name = fileName(i);
-        for (const fs::path &dir : dirs) {
-            createEmptyFile(dir.string() + '/' + name);
-            if (i % 500 == 0 && moves(name)) {
-                const fs::path folder = dir / filetests::categoryPath(name);
-                fs::create_directories(folder);
-                createEmptyFile(folder.string() + '/' + name);
-            }
-        }
-    }
-}
-
-// Only what any sort of the folder must do: one listing, one status per entry, each folder made once and one
-// no-replace rename per file, with a numbered name where the own one is taken.
-void plainLoop(const fs::path &dir)
-{
-    const std::string base = dir.string() + '/';
-    std::unordered_set<std::string> folders;
-    for (const fs::directory_entry &entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (!fs::is_regular_file(fs::status(entry.path())) || !moves(name))
-            continue;
-        const std::string folder = base + filetests::categoryPath(name);
-        if (folders.insert(folder).second)
-            fs::create_directories(folder);
-        const std::string_view extension = filetests::extensionOf(name);
-        const std::string stem = name.substr(0, name.size() - extension.size());
-        std::string target = folder + '/' + name;
-        for (int number = 1; renameNoReplace(entry.path().string(), target) == std::errc::file_exists; ++number)
-            target = folder + '/' + stem + std::to_string(number) + std::string(extension);
-    }
-}
 
 // Lets the window finish what the run left queued. Returns when the last event was handled: once nothing has come
 // for 100 ms, nothing more is on its way. A window that keeps busy for two minutes is left at that.
@@ -280,30 +157,29 @@ QList<ScrollStep> scrollSteps(QPlainTextEdit *pane)
     return timed;
 }
 
-std::size_t filesLeft(const fs::path &dir)
-{
-    std::size_t count = 0;
-    for (const fs::directory_entry &entry : fs::directory_iterator(dir))
-        count += entry.is_regular_file() ? 1 : 0;
-    return count;
-}
-
 struct Phase
 {
     double seconds = 0;
-    double before = 0; // the process's size when the phase starts: after a run it holds the pane's text
+    double before = 0; // the size of its process when the phase starts
     double peak = 0;
 };
 
+// The plain loop in a process of its own, beside this program; its own figures, or seconds -1 when it failed.
 Phase timeLoop(const fs::path &dir)
 {
-    resetPeak();
+    QProcess loop;
+    loop.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    loop.start(QCoreApplication::applicationDirPath() + u"/plainloop"_s, {QString::fromStdString(dir.string())});
     Phase phase;
-    phase.before = statusMegabytes("VmRSS:");
-    const Clock::time_point start = Clock::now();
-    plainLoop(dir);
-    phase.seconds = secondsSince(start);
-    phase.peak = peakMegabytes();
+    phase.seconds = -1;
+    if (!loop.waitForFinished(-1) || loop.exitStatus() != QProcess::NormalExit || loop.exitCode() != 0)
+        return phase;
+    const QList<QByteArray> figures = loop.readAllStandardOutput().simplified().split(' ');
+    if (figures.size() == 3) {
+        phase.seconds = figures[0].toDouble();
+        phase.peak = figures[1].toDouble();
+        phase.before = figures[2].toDouble();
+    }
     return phase;
 }
 
@@ -382,6 +258,10 @@ int main(int argc, char **argv)
         run = timeRun(driver, dirs[1]);
     }
 
+    if (loop.seconds < 0) {
+        std::fprintf(stderr, "sortbench: the plain loop failed\n");
+        return 1;
+    }
     const std::size_t leftLoop = filesLeft(dirs[0]);
     const std::size_t leftRun = filesLeft(dirs[1]);
     std::printf("files          %zu\n", n);
