@@ -31,7 +31,7 @@ void plainLoop(const fs::path &dir)
         const std::string_view extension = filetests::extensionOf(name);
         const std::string stem = name.substr(0, name.size() - extension.size());
         std::string target = folder + '/' + name;
-        for (int number = 1; renameNoReplace(entry.path().string(), target) == std::errc::file_exists; ++number)
+        for (int number = 1; !renameNoReplace(entry.path().string(), target); ++number)
             target = folder + '/' + stem + std::to_string(number) + std::string(extension);
     }
 }

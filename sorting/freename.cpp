@@ -13,15 +13,14 @@ std::string moveToFreeName(const std::string &filepath, const std::string &folde
     const std::string_view stem = filename.substr(0, filename.size() - extension.size());
 
     std::string newPath = folder + '/' + std::string(filename);
-    for (int count = 1;; ++count) {
-        const std::error_code error = renameNoReplace(filepath, newPath);
-        if (!error)
-            return newPath;
-        if (error != std::errc::file_exists)
-            throw std::filesystem::filesystem_error("cannot rename", filepath, newPath, error);
+    for (int count = 1; !renameNoReplace(filepath, newPath); ++count) {
+        if (count > maxFreeNameNumber)
+            throw std::filesystem::filesystem_error("cannot find a free name", filepath, newPath,
+                                                    std::make_error_code(std::errc::file_exists));
         newPath = folder + '/';
         newPath += stem;
         newPath += std::to_string(count);
         newPath += extension;
     }
+    return newPath;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <string>
-#include <system_error>
 
-// Moves from to to, refusing to replace anything at to, a dangling link included: one no-replace rename where the
-// file system has it, else the link fallback below. std::errc::file_exists means the name is taken and nothing
-// was changed.
-std::error_code renameNoReplace(const std::string &from, const std::string &to);
+// Moves from to to without ever replacing anything at to, a dangling link included. Returns false when the name is
+// taken, and then nothing was changed; throws std::filesystem::filesystem_error, naming the step that failed, when
+// the file cannot be moved. Each file system gets the strongest way it offers, tried in this order:
+// - a rename that refuses an existing name (local file systems): one step, nothing can come in between;
+// - a hard link, which refuses an existing name as well, then removal of the old name (NTFS, sshfs, bindfs);
+// - an empty file created under the new name only if the name is free, then a rename over it (FAT, exFAT, SMB).
+bool renameNoReplace(const std::string &from, const std::string &to);
 
-// The fallback where a file system cannot rename without replacing: a hard link, which refuses an existing
-// name as well, then removal of the old name.
-std::error_code moveByLink(const std::string &from, const std::string &to);
+// The two fallbacks on their own, each followed by the next one when the file system refuses it.
+bool moveByLink(const std::string &from, const std::string &to);
+bool moveByPlaceholder(const std::string &from, const std::string &to);

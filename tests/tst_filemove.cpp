@@ -1,10 +1,12 @@
 #include "files.h"
+#include "realfs.h"
 #include "sorting/freename.h"
 #include "sorting/renamenoreplace.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using MoveFunction = std::error_code (*)(const std::string &, const std::string &);
+using MoveFunction = bool (*)(const std::string &, const std::string &);
 
 enum class AtDestination { Nothing, File, DanglingLink, LinkToFile, Folder };
 
@@ -34,7 +36,8 @@ protected:
 std::vector<NoReplaceCase> noReplaceCases()
 {
     std::vector<NoReplaceCase> cases;
-    for (const auto &[move, moveName] : {std::pair{&renameNoReplace, "Rename"}, std::pair{&moveByLink, "Link"}}) {
+    for (const auto &[move, moveName] : {std::pair{&renameNoReplace, "Rename"}, std::pair{&moveByLink, "Link"},
+                                         std::pair{&moveByPlaceholder, "Placeholder"}}) {
         for (const auto &[at, place] :
              {std::pair{AtDestination::Nothing, "FreeName"}, std::pair{AtDestination::File, "FileThere"},
               std::pair{AtDestination::DanglingLink, "DanglingLinkThere"},
@@ -73,15 +76,15 @@ TEST_P(NoReplace, RefusesAnyTakenName)
     }
     const fs::file_status before = fs::symlink_status(destination);
 
-    const std::error_code error = move(source.string(), destination.string());
+    const bool moved = move(source.string(), destination.string());
 
     if (atDestination == AtDestination::Nothing) {
-        ASSERT_FALSE(error) << error.message();
+        ASSERT_TRUE(moved);
         EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
         EXPECT_EQ(readFile(destination), "moving");
         return;
     }
-    EXPECT_EQ(error, std::make_error_code(std::errc::file_exists));
+    EXPECT_FALSE(moved);
     EXPECT_EQ(readFile(source), "moving");
     EXPECT_EQ(fs::symlink_status(destination).type(), before.type());
     if (atDestination == AtDestination::File) {
@@ -172,12 +175,16 @@ INSTANTIATE_TEST_SUITE_P(Names, FreeName,
 
 namespace {
 
-enum class Failure { SourceVanished, FreeNameTooLong, FolderMissing };
+// EveryNumberTaken is what a file system that maps many names onto one looks like: the search must end.
+enum class Failure { SourceVanished, FreeNameTooLong, FolderMissing, EveryNumberTaken };
 
 struct FailureCase
 {
     Failure failure;
     int error;
+    std::string step;
+    // Names already in the folder, which all stay as they were.
+    int taken;
 };
 
 class FreeNameFailure : public testing::TestWithParam<FailureCase>
@@ -190,7 +197,7 @@ protected:
 
 TEST_P(FreeNameFailure, ReportsAndLeavesTheFile)
 {
-    const auto [failure, error] = GetParam();
+    const auto &[failure, error, step, taken] = GetParam();
     const fs::path folder = temp.path() / "Documents" / "Txt";
     fs::create_directories(folder);
     // The longest name a folder can hold: the numbered one is one byte too long.
@@ -198,8 +205,8 @@ TEST_P(FreeNameFailure, ReportsAndLeavesTheFile)
     const fs::path source = temp.path() / name;
     if (failure != Failure::SourceVanished)
         writeFile(source, "stays");
-    if (failure == Failure::FreeNameTooLong)
-        writeFile(folder / name, "taken");
+    for (int number = 0; number < taken; ++number)
+        writeFile(folder / (number == 0 ? name : "notes" + std::to_string(number) + ".txt"), "taken");
     const fs::path target = failure == Failure::FolderMissing ? temp.path() / "Missing" : folder;
 
     try {
@@ -208,15 +215,120 @@ TEST_P(FreeNameFailure, ReportsAndLeavesTheFile)
     } catch (const fs::filesystem_error &thrown) {
         EXPECT_EQ(thrown.code().value(), error);
         EXPECT_EQ(thrown.path1(), source);
+        EXPECT_TRUE(std::string(thrown.what()).starts_with("filesystem error: " + step + ": ")) << thrown.what();
     }
     if (failure != Failure::SourceVanished) {
         EXPECT_EQ(readFile(source), "stays");
     }
-    const auto entries = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
-    EXPECT_EQ(entries, failure == Failure::FreeNameTooLong ? 1 : 0);
+    int entries = 0;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+        ++entries;
+        EXPECT_EQ(readFile(entry.path()), "taken") << entry.path();
+    }
+    EXPECT_EQ(entries, taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FreeNameFailure,
-                         testing::Values(FailureCase{Failure::SourceVanished, ENOENT},
-                                         FailureCase{Failure::FreeNameTooLong, ENAMETOOLONG},
-                                         FailureCase{Failure::FolderMissing, ENOENT}));
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FreeNameFailure,
+    testing::Values(FailureCase{Failure::SourceVanished, ENOENT, "cannot rename", 0},
+                    FailureCase{Failure::FreeNameTooLong, ENAMETOOLONG, "cannot rename", 1},
+                    FailureCase{Failure::FolderMissing, ENOENT, "cannot rename", 0},
+                    FailureCase{Failure::EveryNumberTaken, EEXIST, "cannot find a free name", maxFreeNameNumber + 1}));
+
+namespace {
+
+// Where a move fails: a real obstacle on a local file system, or a bindfs mount that denies removal and rename.
+enum class Obstacle { MissingFolder, LockedFile, LockedFolder, NoRemoval, NoRenameOrRemoval };
+// What holds the file afterwards.
+enum class Left { OldName, BothNames, OldNameAndEmptyFile };
+
+struct StepCase
+{
+    std::string label;
+    MoveFunction move;
+    Obstacle obstacle;
+    // The step and its error, as the error line shows them.
+    std::string message;
+    Left left;
+};
+
+class FailedStep : public testing::TestWithParam<StepCase>
+{
+protected:
+    TemporaryFolder temp;
+};
+
+const std::string denied = ": Operation not permitted";
+const std::string noEntry = ": No such file or directory";
+
+} // namespace
+
+TEST_P(FailedStep, IsNamedAndLeavesTheFileWhole)
+{
+    const StepCase &row = GetParam();
+    std::optional<FuseMount> mount;
+    if (row.obstacle == Obstacle::NoRemoval || row.obstacle == Obstacle::NoRenameOrRemoval) {
+        std::vector<std::string> options = {"--delete-deny"};
+        if (row.obstacle == Obstacle::NoRenameOrRemoval)
+            options.push_back("--rename-deny");
+        mount.emplace(FuseMount::Kind::Bindfs, temp.path(), options);
+        ASSERT_TRUE(mount->isMounted()) << "bindfs refused the mount: " << mount->error();
+    }
+    const fs::path base = mount ? mount->dir() : temp.path();
+    const fs::path source = base / "from" / "report.pdf";
+    const fs::path destination = base / "to" / "report.pdf";
+    fs::create_directories(source.parent_path());
+    writeFile(source, "moving");
+    if (row.obstacle != Obstacle::MissingFolder)
+        fs::create_directory(destination.parent_path());
+    std::optional<ImmutableFlag> lock;
+    if (row.obstacle == Obstacle::LockedFile || row.obstacle == Obstacle::LockedFolder) {
+        lock.emplace(row.obstacle == Obstacle::LockedFile ? source : source.parent_path());
+        ASSERT_TRUE(lock->isSet()) << "the immutable attribute cannot be set here";
+    }
+
+    try {
+        row.move(source.string(), destination.string());
+        ADD_FAILURE() << "the move did not report its failure";
+    } catch (const fs::filesystem_error &thrown) {
+        EXPECT_EQ(std::string(thrown.what()), "filesystem error: " + row.message + " [" + source.string() + "] [" +
+                                                  destination.string() + "]");
+    }
+    lock.reset();
+
+    EXPECT_EQ(readFile(source), "moving");
+    switch (row.left) {
+    case Left::OldName:
+        EXPECT_FALSE(fs::exists(fs::symlink_status(destination)));
+        break;
+    case Left::BothNames:
+        EXPECT_TRUE(fs::equivalent(source, destination));
+        break;
+    case Left::OldNameAndEmptyFile:
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(destination)));
+        EXPECT_EQ(fs::file_size(destination), 0U);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedStep,
+    testing::Values(
+        StepCase{"RenameIntoMissingFolder", &renameNoReplace, Obstacle::MissingFolder, "cannot rename" + noEntry,
+                 Left::OldName},
+        StepCase{"LinkIntoMissingFolder", &moveByLink, Obstacle::MissingFolder, "cannot link" + noEntry,
+                 Left::OldName},
+        StepCase{"PlaceholderInMissingFolder", &moveByPlaceholder, Obstacle::MissingFolder,
+                 "cannot create the new name" + noEntry, Left::OldName},
+        StepCase{"RenameOfLockedFile", &renameNoReplace, Obstacle::LockedFile, "cannot rename" + denied,
+                 Left::OldName},
+        // The link is made, the old name cannot go, so the new one goes again.
+        StepCase{"LinkFromLockedFolder", &moveByLink, Obstacle::LockedFolder, "cannot remove the old name" + denied,
+                 Left::OldName},
+        StepCase{"PlaceholderForLockedFile", &moveByPlaceholder, Obstacle::LockedFile, "cannot rename" + denied,
+                 Left::OldName},
+        StepCase{"LinkWhereNothingMayGo", &moveByLink, Obstacle::NoRemoval,
+                 "cannot remove the old name, so the file now has both names" + denied, Left::BothNames},
+        StepCase{"PlaceholderWhereNothingMayGoOrMove", &moveByPlaceholder, Obstacle::NoRenameOrRemoval,
+                 "cannot rename, and the empty file made for it stays" + denied, Left::OldNameAndEmptyFile}),
+    [](const testing::TestParamInfo<StepCase> &row) { return row.param.label; });

@@ -1,0 +1,114 @@
+#include "realfs.h"
+
+#include "files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+FuseMount::FuseMount(Kind kind, const fs::path &parent, const std::vector<std::string> &options)
+    : m_parent(parent), m_dir(parent / "mnt")
+{
+    fs::create_directories(m_dir);
+    if (kind == Kind::Bindfs) {
+        const fs::path source = parent / "source";
+        fs::create_directories(source);
+        std::vector<std::string> command = {"bindfs"};
+        command.insert(command.end(), options.begin(), options.end());
+        command.insert(command.end(), {source.string(), m_dir.string()});
+        m_mounted = run(command);
+        return;
+    }
+
+    const std::string image = (parent / "image").string();
+    if (!run({"truncate", "--size=32M", image}))
+        return;
+    switch (kind) {
+    case Kind::Vfat:
+        // fusefat 0.1a, with the 2 KB clusters of a default FAT16, leaves a stale entry that shares a moved file's
+        // clusters after some renames out of a folder, plain mv included; with 8 KB ones the tests' folders are safe.
+        m_mounted = run({"mkfs.vfat", "-F", "16", "-s", "16", image}) &&
+                    run({"fusefat", "-o", "rw+", image, m_dir.string()});
+        break;
+    case Kind::Exfat: {
+        // Run by root, exfat-fuse mounts block devices only; the loop device goes when the mount lets go of it.
+        std::string device;
+        if (!run({"mkfs.exfat", image}) || !run({"losetup", "--find", "--show", image}, &device))
+            return;
+        device.erase(device.find_last_not_of('\n') + 1);
+        m_mounted = run({"mount.exfat-fuse", device, m_dir.string()});
+        run({"losetup", "--detach", device});
+        break;
+    }
+    case Kind::Ntfs:
+        m_mounted = run({"mkntfs", "--force", "--quiet", "--fast", image}) && run({"ntfs-3g", image, m_dir.string()});
+        break;
+    case Kind::Bindfs:
+        break;
+    }
+}
+
+FuseMount::~FuseMount()
+{
+    // Lazily when something still holds it open, so that the folder can go in any case.
+    if (m_mounted && !run({"fusermount3", "-u", m_dir.string()}))
+        run({"fusermount3", "-u", "-z", m_dir.string()});
+}
+
+bool FuseMount::run(const std::vector<std::string> &command, std::string *output)
+{
+    // Into a file, not a pipe: a daemon that a mount leaves behind must not hold up the reading.
+    const fs::path log = m_parent / "output";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<char *> argv;
+    for (const std::string &argument : command)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawnError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    const bool succeeded = spawnError == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+                           WEXITSTATUS(status) == 0;
+    const std::string text = spawnError == 0 ? readFile(log) : std::string(std::strerror(spawnError)) + '\n';
+    fs::remove(log);
+    if (output)
+        *output = text;
+    if (!succeeded) {
+        for (const std::string &argument : command)
+            m_error += argument + ' ';
+        m_error += "failed: " + text;
+    }
+    return succeeded;
+}
+
+ImmutableFlag::ImmutableFlag(fs::path path) : m_path(std::move(path)), m_set(change(true)) {}
+
+ImmutableFlag::~ImmutableFlag()
+{
+    if (m_set)
+        change(false);
+}
+
+bool ImmutableFlag::change(bool on) const
+{
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A file system mounted through FUSE, as a USB stick or a network share is on a desktop, inside a folder of the
+// test's own. The image or source folder lies beside the mount point; the mount goes with this object.
+class FuseMount
+{
+public:
+    enum class Kind { Vfat, Exfat, Ntfs, Bindfs };
+
+    // options go to bindfs, such as --delete-deny.
+    FuseMount(Kind kind, const std::filesystem::path &parent, const std::vector<std::string> &options = {});
+    ~FuseMount();
+    FuseMount(const FuseMount &) = delete;
+    FuseMount &operator=(const FuseMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    // Why the mount was refused, in the tools' own words.
+    const std::string &error() const { return m_error; }
+    const std::filesystem::path &dir() const { return m_dir; }
+
+private:
+    // Runs a program to its end; true when it exits with status 0. Its output goes to output when asked for, else
+    // into the error text when it fails.
+    bool run(const std::vector<std::string> &command, std::string *output = nullptr);
+
+    std::filesystem::path m_parent;
+    std::filesystem::path m_dir;
+    bool m_mounted = false;
+    std::string m_error;
+};
+
+// Sets the immutable attribute on a file or folder while it lives: nothing can rename, remove or add to it, not
+// even root.
+class ImmutableFlag
+{
+public:
+    explicit ImmutableFlag(std::filesystem::path path);
+    ~ImmutableFlag();
+    ImmutableFlag(const ImmutableFlag &) = delete;
+    ImmutableFlag &operator=(const ImmutableFlag &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    bool change(bool on) const;
+
+    std::filesystem::path m_path;
+    bool m_set = false;
+};
