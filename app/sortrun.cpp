@@ -1,6 +1,8 @@
 #include "app/mainwindow.h"
 #include "app/panetext.h"
+#include "classification/downloads.h"
 #include "classification/tables.h"
+#include "sorting/destinationfolders.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -8,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <unordered_set>
 #include <utility>
 
 void MainWindow::sortFiles()
@@ -52,8 +53,12 @@ void MainWindow::sortFiles()
 
     QString outputText = tr("Result Summary: ");
     int totalFileCounts = 0;
-    std::unordered_set<std::string> createdFolders;
+    DestinationFolders destinationFolders(sourceDirStdString);
     try {
+        // A download's companion may come later in the listing than the file it holds back, so the names come first.
+        downloads::InProgress inProgress;
+        for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(sourceDirStdString))
+            inProgress.note(entry.path().native());
         for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(sourceDirStdString)) {
             const std::string fullFilePath = entry.path().string();
             const std::string filename = entry.path().filename().string();
@@ -66,14 +71,11 @@ void MainWindow::sortFiles()
                 ++totalFileCounts;
                 if (isPlainFile(fullFilePath) && FileCategory[PLAIN_FILES])
                     continue;
-                if (isNotIncluded(filename) || isException(filename))
+                if (isNotIncluded(filename) || isException(filename) || inProgress.contains(filename))
                     continue;
 
                 const std::string destinationFolder = sourceDirStdString + '/' + categorizeFile(filename);
-                if (!createdFolders.contains(destinationFolder)) {
-                    std::filesystem::create_directories(destinationFolder);
-                    createdFolders.insert(destinationFolder);
-                }
+                destinationFolders.make(destinationFolder);
                 sortFile(fullFilePath, destinationFolder, outputText);
             } catch (const std::exception &error) {
                 appendLine(outputText, moveErrorLine(fullFilePath, error));
@@ -83,6 +85,7 @@ void MainWindow::sortFiles()
         appendLine(outputText, tr("Error reading directory %1: %2")
                                    .arg(QString::fromStdString(sourceDirStdString), QString::fromUtf8(error.what())));
     }
+    destinationFolders.removeEmptyOnes();
 
     if (totalFileCounts == 0) {
         appendLine(outputText, tr("There is currently no Files to Sort."));

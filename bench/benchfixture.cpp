@@ -1,5 +1,6 @@
 #include "benchfixture.h"
 
+#include "classification/downloads.h"
 #include "classification/filetests.h"
 
 #include <cerrno>
@@ -85,7 +86,8 @@ void resetPeak()
 
 bool moves(const std::string &name)
 {
-    return !filetests::isHidden(name) && !filetests::isCritical(name) && !filetests::isException(name);
+    return !filetests::isHidden(name) && !filetests::isCritical(name) && !filetests::isException(name) &&
+           !downloads::isTemporaryName(name);
 }
 
 void buildFixtures(const std::array<fs::path, 2> &dirs, std::size_t n)

@@ -19,7 +19,8 @@ double peakMegabytes();
 // From here on VmHWM counts from the present size, so that each phase reports its own peak.
 void resetPeak();
 
-// With no category held back, every file moves but hidden, critical and folder settings ones.
+// With no category held back, every file moves but hidden, critical and folder settings ones, and downloads in
+// progress: the fixture has no file beside a ".part", so the name tells them all.
 bool moves(const std::string &name);
 
 // The same n empty files in each folder, created in turns so that both lie alike on the disk. Every 500th file
