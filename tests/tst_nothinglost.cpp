@@ -1,4 +1,5 @@
 #include "classification/categories.h"
+#include "classification/downloads.h"
 #include "classification/filetests.h"
 #include "classification/tables.h"
 #include "files.h"
@@ -74,7 +75,8 @@ const char *describe(Outcome outcome)
 }
 
 // What the rules say of a top-level entry, judged before the run.
-Outcome outcomeOf(const fs::path &dir, const std::string &name, const std::set<std::string> &held)
+Outcome outcomeOf(const fs::path &dir, const std::string &name, const std::set<std::string> &held,
+                  const downloads::InProgress &inProgress)
 {
     std::error_code error;
     if (filetests::isHidden(name) || filetests::isCritical(name) || name == "Quillmar.cpp" ||
@@ -85,7 +87,7 @@ Outcome outcomeOf(const fs::path &dir, const std::string &name, const std::set<s
         return Outcome::Stays;
     if (const std::string *category = categoryOf(extension); category && held.contains(*category))
         return Outcome::Stays;
-    if (filetests::isException(name) || isBlocked(dir, filetests::categoryPath(name)))
+    if (filetests::isException(name) || inProgress.contains(name) || isBlocked(dir, filetests::categoryPath(name)))
         return Outcome::Stays;
     return Outcome::Moves;
 }
@@ -391,10 +393,13 @@ void TestNothingLost::sortKeepsEveryFile()
         }
 
         const Snapshot before = snapshotOf(dir);
+        downloads::InProgress inProgress;
+        for (const fs::directory_entry &entry : fs::directory_iterator(dir))
+            inProgress.note(entry.path().filename().string());
         std::map<std::string, Outcome> expected;
         for (const auto &entry : before.files) {
             if (entry.first.find('/') == std::string::npos)
-                expected[entry.first] = outcomeOf(dir, entry.first, held);
+                expected[entry.first] = outcomeOf(dir, entry.first, held, inProgress);
         }
         // A link is reached either before its target moves away or after, when it no longer leads to a file.
         for (const auto &[path, target] : before.links) {
@@ -404,7 +409,7 @@ void TestNothingLost::sortKeepsEveryFile()
             const auto targetOutcome = expected.find(targetPath.filename().string());
             const bool targetMoves = targetPath.parent_path() == dir && targetOutcome != expected.end() &&
                                      targetOutcome->second == Outcome::Moves;
-            const Outcome own = outcomeOf(dir, path, held);
+            const Outcome own = outcomeOf(dir, path, held, inProgress);
             expected[path] = own == Outcome::Moves && targetMoves ? Outcome::Either : own;
         }
 

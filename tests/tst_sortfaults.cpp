@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "realfs.h"
 #include "windowdriver.h"
 
 #include <QTest>
@@ -20,6 +21,7 @@ private slots:
     void fileWhereAFolderMustBe_data();
     void fileWhereAFolderMustBe();
     void freeNameTooLong();
+    void lockedFilesLeaveNoEmptyFolder();
     void linkLoop();
     void markupInName();
     void nameNotUtf8();
@@ -120,6 +122,38 @@ void TestSortFaults::freeNameTooLong()
              u"Moved: "_s + fixture.pathOf("notes.txt") + u" -> "_s + fixture.pathOf("Documents/Txt/notes.txt"));
     QCOMPARE(fixture.read(name), "mine"s);
     QCOMPARE(fixture.read("Documents/Txt/" + name), "already there"s);
+}
+
+void TestSortFaults::lockedFilesLeaveNoEmptyFolder()
+{
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    fixture.write("locked.pdf", "pdf");
+    fixture.write("locked.jpg", "jpg");
+    fixture.write("song.mp3", "song");
+    // The user's own empty folder, which the run must not take away.
+    fs::create_directory(fixture.dir() / "Images");
+    const ImmutableFlag lockedPdf(fixture.dir() / "locked.pdf");
+    const ImmutableFlag lockedJpg(fixture.dir() / "locked.jpg");
+    QVERIFY2(lockedPdf.isSet() && lockedJpg.isSet(), "the immutable attribute cannot be set here");
+
+    const std::optional<QStringList> run = sortAll(fixture, 3);
+    QVERIFY(run);
+    const QStringList &lines = *run;
+
+    QCOMPARE(lines.size(), 3);
+    for (int line = 0; line < 2; ++line) {
+        const std::string name = line == 0 ? "locked.jpg" : "locked.pdf";
+        QVERIFY2(lines[line].startsWith(u"Error moving file "_s + fixture.pathOf(name) +
+                                        u": filesystem error: cannot rename: Operation not permitted"_s),
+                 qPrintable(lines[line]));
+        QCOMPARE(fixture.read(name), name.substr(name.size() - 3));
+    }
+    QCOMPARE(lines[2], u"Moved: "_s + fixture.pathOf("song.mp3") + u" -> "_s + fixture.pathOf("Audios/Mp3/song.mp3"));
+    QVERIFY(!fs::exists(fixture.dir() / "Documents"));
+    QVERIFY(!fs::exists(fixture.dir() / "Images/Jpg"));
+    QVERIFY(fs::is_directory(fixture.dir() / "Images"));
+    QCOMPARE(fixture.read("Audios/Mp3/song.mp3"), "song"s);
 }
 
 void TestSortFaults::linkLoop()

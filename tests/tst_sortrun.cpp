@@ -50,6 +50,22 @@ void TestSortRun::layout()
         {"Home.lnk", "Shortcuts/Lnk/Home.lnk"},
         {"song.mp3", "Audios/Mp3/song.mp3"},
         {"desktop.ini", ""},
+        // Downloads in progress, and the files that a .part stands beside and an .aria2 names.
+        {"big.iso.part", ""},
+        {"big.iso", ""},
+        {"x.iso.aria2", ""},
+        {"x.iso", ""},
+        {"report.partial", ""},
+        {"setup.exe.crdownload", ""},
+        {"page.download", ""},
+        {"a.opdownload", ""},
+        {"film.mkv.!qB", ""},
+        {"film.mkv.!ut", ""},
+        {"upload.zip.filepart", ""},
+        // Matched exactly, case included; only .part and .aria2 hold another file back.
+        {"BIG.ISO.PART", "Uncategorized/BIG.ISO.PART"},
+        {"X.ISO", "Uncategorized/X.ISO"},
+        {"setup.exe", "Executables/Exe/setup.exe"},
     };
     // Never counted, never moved.
     const QList<std::string> skipped = {".bashrc",      "..bashrc",      ".config.json",
@@ -89,7 +105,7 @@ void TestSortRun::layout()
     driver.start({QMessageBox::Yes});
     lines = driver.paneLines();
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(processFinishedCount(lines.last()), 1);
+    QCOMPARE(processFinishedCount(lines.last()), 12);
     QCOMPARE(fixture.read("Sub/inner.pdf"), "content of Sub/inner.pdf"s);
 }
 
