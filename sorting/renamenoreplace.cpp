@@ -61,8 +61,8 @@ bool moveByLink(const std::string &from, const std::string &to)
         return true;
     const std::error_code error = lastError();
     // The new name goes only while it is still a second name of the same file: whatever took its place stays.
-    struct stat source {};
-    struct stat target {};
+    struct stat source = {};
+    struct stat target = {};
     if (::lstat(from.c_str(), &source) == 0 && ::lstat(to.c_str(), &target) == 0 && isSameFile(source, target) &&
         ::unlink(to.c_str()) != 0)
         fail("cannot remove the old name, so the file now has both names", from, to, error);
@@ -80,7 +80,7 @@ bool moveByPlaceholder(const std::string &from, const std::string &to)
             return false;
         fail("cannot create the new name", from, to, error);
     }
-    struct stat placeholder {};
+    struct stat placeholder = {};
     if (::fstat(fd, &placeholder) != 0) {
         const std::error_code error = lastError();
         ::close(fd);
@@ -90,7 +90,7 @@ bool moveByPlaceholder(const std::string &from, const std::string &to)
     ::close(fd); // nothing was written through it
     // Only an empty file that is still the one made here may be replaced or removed.
     const auto isOurs = [&] {
-        struct stat now {};
+        struct stat now = {};
         return ::lstat(to.c_str(), &now) == 0 && isSameFile(now, placeholder) && S_ISREG(now.st_mode) &&
                now.st_size == 0;
     };

@@ -228,12 +228,12 @@ TEST_P(FreeNameFailure, ReportsAndLeavesTheFile)
     EXPECT_EQ(entries, taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, FreeNameFailure,
-    testing::Values(FailureCase{Failure::SourceVanished, ENOENT, "cannot rename", 0},
-                    FailureCase{Failure::FreeNameTooLong, ENAMETOOLONG, "cannot rename", 1},
-                    FailureCase{Failure::FolderMissing, ENOENT, "cannot rename", 0},
-                    FailureCase{Failure::EveryNumberTaken, EEXIST, "cannot find a free name", maxFreeNameNumber + 1}));
+INSTANTIATE_TEST_SUITE_P(Failures, FreeNameFailure,
+                         testing::Values(FailureCase{Failure::SourceVanished, ENOENT, "cannot rename", 0},
+                                         FailureCase{Failure::FreeNameTooLong, ENAMETOOLONG, "cannot rename", 1},
+                                         FailureCase{Failure::FolderMissing, ENOENT, "cannot rename", 0},
+                                         FailureCase{Failure::EveryNumberTaken, EEXIST, "cannot find a free name",
+                                                     maxFreeNameNumber + 1}));
 
 namespace {
 
@@ -291,8 +291,8 @@ TEST_P(FailedStep, IsNamedAndLeavesTheFileWhole)
         row.move(source.string(), destination.string());
         ADD_FAILURE() << "the move did not report its failure";
     } catch (const fs::filesystem_error &thrown) {
-        EXPECT_EQ(std::string(thrown.what()), "filesystem error: " + row.message + " [" + source.string() + "] [" +
-                                                  destination.string() + "]");
+        EXPECT_EQ(std::string(thrown.what()),
+                  "filesystem error: " + row.message + " [" + source.string() + "] [" + destination.string() + "]");
     }
     lock.reset();
 
@@ -316,12 +316,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StepCase{"RenameIntoMissingFolder", &renameNoReplace, Obstacle::MissingFolder, "cannot rename" + noEntry,
                  Left::OldName},
-        StepCase{"LinkIntoMissingFolder", &moveByLink, Obstacle::MissingFolder, "cannot link" + noEntry,
-                 Left::OldName},
+        StepCase{"LinkIntoMissingFolder", &moveByLink, Obstacle::MissingFolder, "cannot link" + noEntry, Left::OldName},
         StepCase{"PlaceholderInMissingFolder", &moveByPlaceholder, Obstacle::MissingFolder,
                  "cannot create the new name" + noEntry, Left::OldName},
-        StepCase{"RenameOfLockedFile", &renameNoReplace, Obstacle::LockedFile, "cannot rename" + denied,
-                 Left::OldName},
+        StepCase{"RenameOfLockedFile", &renameNoReplace, Obstacle::LockedFile, "cannot rename" + denied, Left::OldName},
         // The link is made, the old name cannot go, so the new one goes again.
         StepCase{"LinkFromLockedFolder", &moveByLink, Obstacle::LockedFolder, "cannot remove the old name" + denied,
                  Left::OldName},

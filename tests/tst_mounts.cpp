@@ -100,10 +100,14 @@ void TestMounts::sortOnMount()
     moves("ALPHA.PDF", caseInsensitive ? "Documents/Pdf/ALPHA1.PDF" : "Documents/Pdf/ALPHA.PDF");
     moves("Makefile", "Plain-Files/Makefile");
     moves("archive.tar.gz", "Uncategorized/archive.tar.gz");
-    for (const auto &[extension, folder] : {std::pair{".txt", "Documents/Txt"}, {".mp3", "Audios/Mp3"},
-                                            {".mp4", "Videos/Mp4"}, {".png", "Images/Png"},
-                                            {".docx", "Documents/Docx"}, {".zip", "System-Files/Zip"},
-                                            {".py", "Programming-Languages/Py"}, {".exe", "Executables/Exe"},
+    for (const auto &[extension, folder] : {std::pair{".txt", "Documents/Txt"},
+                                            {".mp3", "Audios/Mp3"},
+                                            {".mp4", "Videos/Mp4"},
+                                            {".png", "Images/Png"},
+                                            {".docx", "Documents/Docx"},
+                                            {".zip", "System-Files/Zip"},
+                                            {".py", "Programming-Languages/Py"},
+                                            {".exe", "Executables/Exe"},
                                             {".lnk", "Shortcuts/Lnk"}}) {
         for (int number = 1; number <= 3; ++number) {
             const std::string name = "file" + std::to_string(number) + extension;

@@ -34,8 +34,8 @@ FuseMount::FuseMount(Kind kind, const fs::path &parent, const std::vector<std::s
     case Kind::Vfat:
         // fusefat 0.1a, with the 2 KB clusters of a default FAT16, leaves a stale entry that shares a moved file's
         // clusters after some renames out of a folder, plain mv included; with 8 KB ones the tests' folders are safe.
-        m_mounted = run({"mkfs.vfat", "-F", "16", "-s", "16", image}) &&
-                    run({"fusefat", "-o", "rw+", image, m_dir.string()});
+        m_mounted =
+            run({"mkfs.vfat", "-F", "16", "-s", "16", image}) && run({"fusefat", "-o", "rw+", image, m_dir.string()});
         break;
     case Kind::Exfat: {
         // Run by root, exfat-fuse mounts block devices only; the loop device goes when the mount lets go of it.
@@ -78,8 +78,8 @@ bool FuseMount::run(const std::vector<std::string> &command, std::string *output
     const int spawnError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    const bool succeeded = spawnError == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-                           WEXITSTATUS(status) == 0;
+    const bool succeeded =
+        spawnError == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const std::string text = spawnError == 0 ? readFile(log) : std::string(std::strerror(spawnError)) + '\n';
     fs::remove(log);
     if (output)
