@@ -56,9 +56,7 @@ void MainWindow::sortFiles()
     DestinationFolders destinationFolders(sourceDirStdString);
     try {
         // A download's companion may come later in the listing than the file it holds back, so the names come first.
-        downloads::InProgress inProgress;
-        for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(sourceDirStdString))
-            inProgress.note(entry.path().native());
+        const downloads::InProgress inProgress = downloads::InProgress::inFolder(sourceDirStdString);
         for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(sourceDirStdString)) {
             const std::string fullFilePath = entry.path().string();
             const std::string filename = entry.path().filename().string();
