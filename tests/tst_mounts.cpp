@@ -14,8 +14,9 @@ using namespace Qt::Literals::StringLiterals;
 
 Q_DECLARE_METATYPE(FuseMount::Kind)
 
-// A sort on the folders people tidy besides their home: USB sticks (FAT, exFAT, NTFS) and network shares, all
-// through FUSE, where a rename that refuses to replace is not offered and some refuse hard links as well.
+// A sort on the folders people tidy besides their home: USB sticks (FAT, exFAT, NTFS) and, as bindfs stands in for
+// sshfs, network shares, all through FUSE, where a rename that refuses to replace is not offered and FAT and exFAT
+// refuse hard links as well.
 class TestMounts : public QObject
 {
     Q_OBJECT
