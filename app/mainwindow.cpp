@@ -24,7 +24,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->All->setChecked(true);
 
     connect(ui->sortButton, &QAbstractButton::clicked, this, &MainWindow::sortFiles);
+    // The window's contract is this signal, on every Qt; newer ones only mark it deprecated beside checkStateChanged.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     connect(ui->All, &QCheckBox::stateChanged, this, &MainWindow::on_All_stateChanged);
+    QT_WARNING_POP
 }
 
 MainWindow::~MainWindow()
