@@ -1,15 +1,16 @@
 #include "app/mainwindow.h"
-#include "app/panetext.h"
+#include "app/sortrun.h"
 #include "sorting/freename.h"
 
-void MainWindow::sortFile(const std::string &filepath, const std::string &destination_folder, QString &outputText)
+void MainWindow::sortFile(const std::string &filename, const OpenFolder &destination_folder, SortRun &run)
 {
     hasSortProcessStarted = true;
     try {
-        const std::string newPath = moveToFreeName(filepath, destination_folder);
-        appendLine(outputText,
-                   tr("Moved: %1 -> %2").arg(QString::fromStdString(filepath), QString::fromStdString(newPath)));
+        const FreeNameMove moved = moveToFreeName(run.mover, run.folder, filename, destination_folder);
+        for (const std::string &stray : moved.strayPlaceholders)
+            run.log.strayPlaceholder(stray);
+        run.log.moved(run.folder.pathOf(filename), destination_folder.pathOf(moved.newName));
     } catch (const std::exception &error) {
-        appendLine(outputText, moveErrorLine(filepath, error));
+        run.log.failed(run.folder.pathOf(filename), error);
     }
 }

@@ -5,8 +5,10 @@
 
 #include <string>
 
+class OpenFolder;
 class QLineEdit;
 class QPlainTextEdit;
+struct SortRun;
 
 namespace Ui {
 class MainWindow;
@@ -46,8 +48,9 @@ private:
     bool isHiddenFile(const std::string &name);
     bool isCriticalFile(const std::string &name);
     std::string categorizeFile(const std::string &name);
-    // Writes to the run's text, which fills the pane in one go: filling it line by line costs more than the moves.
-    void sortFile(const std::string &filepath, const std::string &destination_folder, QString &outputText);
+    // Moves the file of that name in the run's folder, relative to the open folders: a link put in place of either
+    // folder meanwhile leads nowhere else. Writes its line to the run's log.
+    void sortFile(const std::string &filename, const OpenFolder &destination_folder, SortRun &run);
     bool isException(const std::string &name);
     bool isNotIncluded(const std::string &name);
     bool isPlainFile(const std::string &path);

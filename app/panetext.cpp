@@ -1,5 +1,6 @@
 #include "app/panetext.h"
 
+#include <QCoreApplication>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>

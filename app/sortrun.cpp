@@ -1,8 +1,10 @@
+#include "app/sortrun.h"
+
 #include "app/mainwindow.h"
-#include "app/panetext.h"
+#include "app/runlog.h"
 #include "classification/downloads.h"
 #include "classification/tables.h"
-#include "sorting/destinationfolders.h"
+#include "sorting/folderentries.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -10,7 +12,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <utility>
 
 void MainWindow::sortFiles()
 {
@@ -51,42 +52,39 @@ void MainWindow::sortFiles()
         return;
     }
 
-    QString outputText = tr("Result Summary: ");
+    RunLog log;
+    log.line(tr("Result Summary: "));
     int totalFileCounts = 0;
-    DestinationFolders destinationFolders(sourceDirStdString);
     try {
+        const OpenFolder folder = OpenFolder::open(sourceDirStdString);
+        SortRun run{folder, DestinationFolders(folder), NoReplaceMove::forFolder(folder), log};
         // A download's companion may come later in the listing than the file it holds back, so the names come first.
-        const downloads::InProgress inProgress = downloads::InProgress::inFolder(sourceDirStdString);
-        for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(sourceDirStdString)) {
-            const std::string fullFilePath = entry.path().string();
-            const std::string filename = entry.path().filename().string();
+        downloads::InProgress inProgress;
+        for (FolderEntries names(folder); const auto name = names.next();)
+            inProgress.note(name->name);
+        for (FolderEntries entries(folder); const auto entry = entries.next();) {
+            const std::string filename(entry->name);
             if (filename == "Quillmar.cpp" || isCriticalFile(filename) || isHiddenFile(filename))
                 continue;
             try {
-                // The listing already knows the type of everything but links, so this rarely asks the disk.
-                if (!entry.is_regular_file())
+                if (!entries.isRegularFile(*entry))
                     continue;
                 ++totalFileCounts;
-                if (isPlainFile(fullFilePath) && FileCategory[PLAIN_FILES])
+                if (isPlainFile(filename) && FileCategory[PLAIN_FILES])
                     continue;
                 if (isNotIncluded(filename) || isException(filename) || inProgress.contains(filename))
                     continue;
-
-                const std::string destinationFolder = sourceDirStdString + '/' + categorizeFile(filename);
-                destinationFolders.make(destinationFolder);
-                sortFile(fullFilePath, destinationFolder, outputText);
+                sortFile(filename, run.destinations.folder(categorizeFile(filename)), run);
             } catch (const std::exception &error) {
-                appendLine(outputText, moveErrorLine(fullFilePath, error));
+                log.failed(folder.pathOf(filename), error);
             }
         }
     } catch (const std::exception &error) {
-        appendLine(outputText, tr("Error reading directory %1: %2")
-                                   .arg(QString::fromStdString(sourceDirStdString), QString::fromUtf8(error.what())));
+        log.unreadable(sourceDirStdString, error);
     }
-    destinationFolders.removeEmptyOnes();
 
     if (totalFileCounts == 0) {
-        appendLine(outputText, tr("There is currently no Files to Sort."));
+        log.line(tr("There is currently no Files to Sort."));
     } else {
         const bool hasFilesButNotSorted = !hasSortProcessStarted;
         const auto end = std::chrono::steady_clock::now();
@@ -95,9 +93,9 @@ void MainWindow::sortFiles()
             hasFilesButNotSorted
                 ? tr("No files was sorted. Exceptions may be toggled. Scanning Finished in %1 seconds with %2 file(s).")
                 : tr("Process Finished in %1 seconds with %2 file(s).");
-        appendLine(outputText, closing.arg(QString::number(elapsed, 'f', 2), QString::number(totalFileCounts)));
+        log.line(closing.arg(QString::number(elapsed, 'f', 2), QString::number(totalFileCounts)));
     }
 
     // One plain-text fill: no line is read as markup, and 100,000 lines go in within a second.
-    fillPane(outputTextEdit, std::move(outputText));
+    log.show(outputTextEdit);
 }

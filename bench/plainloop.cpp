@@ -3,36 +3,30 @@
 
 #include "benchfixture.h"
 #include "classification/filetests.h"
-#include "sorting/renamenoreplace.h"
+#include "sorting/destinationfolders.h"
+#include "sorting/folderentries.h"
+#include "sorting/freename.h"
+#include "sorting/noreplacemove.h"
+#include "sorting/openfolder.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <string_view>
-#include <unordered_set>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-// Only what any sort of the folder must do: one listing, one status per entry, each folder made once and one
-// no-replace rename per file, with a numbered name where the own one is taken.
-void plainLoop(const fs::path &dir)
+// Only what any sort of the folder must do, with the library's own move and nothing around it: one listing, whose
+// types need no status query, each folder made once, and one never-replace rename per file relative to the open
+// folders, with a numbered name where its own is taken.
+void plainLoop(const std::string &dir)
 {
-    const std::string base = dir.string() + '/';
-    std::unordered_set<std::string> folders;
-    for (const fs::directory_entry &entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (!fs::is_regular_file(fs::status(entry.path())) || !moves(name))
+    const OpenFolder folder = OpenFolder::open(dir);
+    DestinationFolders destinations(folder);
+    NoReplaceMove mover = NoReplaceMove::forFolder(folder);
+    for (FolderEntries entries(folder); const auto entry = entries.next();) {
+        const std::string name(entry->name);
+        if (!moves(name) || !entries.isRegularFile(*entry))
             continue;
-        const std::string folder = base + filetests::categoryPath(name);
-        if (folders.insert(folder).second)
-            fs::create_directories(folder);
-        const std::string_view extension = filetests::extensionOf(name);
-        const std::string stem = name.substr(0, name.size() - extension.size());
-        std::string target = folder + '/' + name;
-        for (int number = 1; !renameNoReplace(entry.path().string(), target); ++number)
-            target = folder + '/' + stem + std::to_string(number) + std::string(extension);
+        moveToFreeName(mover, folder, name, destinations.folder(filetests::categoryPath(name)));
     }
 }
 

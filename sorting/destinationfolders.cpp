@@ -1,30 +1,34 @@
 #include "sorting/destinationfolders.h"
 
-#include <filesystem>
+#include <fcntl.h>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
-
-void DestinationFolders::make(const std::string &folder)
+const OpenFolder &DestinationFolders::folder(const std::string &categoryPath)
 {
-    if (m_known.contains(folder))
-        return;
-    // Whatever is missing before is what this run makes, also when making the rest fails.
-    for (std::string path = folder; path.size() > m_base.size() && !m_known.contains(path);
-         path.resize(path.rfind('/'))) {
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(path, error)))
-            break;
-        m_created.insert(path);
+    if (const auto known = m_open.find(categoryPath); known != m_open.end())
+        return known->second;
+    const std::string reported = m_base.path() + '/' + categoryPath;
+    const OpenFolder *parent = &m_base;
+    for (std::size_t end = categoryPath.find('/');; end = categoryPath.find('/', end + 1)) {
+        const std::string level = categoryPath.substr(0, end);
+        auto known = m_open.find(level);
+        if (known == m_open.end()) {
+            const std::string name = level.substr(level.rfind('/') + 1);
+            bool made = false;
+            OpenFolder opened = parent->child(name, reported, made);
+            known = m_open.emplace(level, std::move(opened)).first;
+            if (made)
+                m_made.push_back({parent, name});
+        }
+        parent = &known->second;
+        if (end == std::string::npos)
+            return *parent;
     }
-    fs::create_directories(folder);
-    for (std::string path = folder; path.size() > m_base.size(); path.resize(path.rfind('/')))
-        m_known.insert(path);
 }
 
-void DestinationFolders::removeEmptyOnes() const
+DestinationFolders::~DestinationFolders()
 {
-    // rmdir removes nothing but an empty folder, whatever came into it in the meantime.
-    for (const std::string &folder : m_created)
-        ::rmdir(folder.c_str());
+    // Removes nothing but an empty folder, whatever came into it in the meantime.
+    for (auto made = m_made.rbegin(); made != m_made.rend(); ++made)
+        ::unlinkat(made->parent->fd(), made->name.c_str(), AT_REMOVEDIR);
 }

@@ -1,27 +1,37 @@
 #pragma once
 
-#include <functional>
-#include <set>
-#include <string>
-#include <unordered_set>
-#include <utility>
+#include "sorting/openfolder.h"
 
-// The destination folders of one run below its chosen folder: each made once, and at the end those that this run
-// made and that nothing went into removed again, so that a failed move leaves no empty folder behind.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The destination folders of one run, below its chosen folder and held open for the run: each made once, never
+// through a link, and at the end those that this run made and that nothing went into removed again, so that a
+// failed move leaves no empty folder behind.
 class DestinationFolders
 {
 public:
-    explicit DestinationFolders(std::string base) : m_base(std::move(base)) {}
+    explicit DestinationFolders(const OpenFolder &base) : m_base(base) {}
+    // Removes the folders that this run made and that are still empty, innermost first.
+    ~DestinationFolders();
+    DestinationFolders(const DestinationFolders &) = delete;
+    DestinationFolders &operator=(const DestinationFolders &) = delete;
 
-    // Makes folder, a path below the base, with the missing folders on its way; throws as
-    // std::filesystem::create_directories does.
-    void make(const std::string &folder);
-    // Removes the folders that make created and that are still empty, innermost first.
-    void removeEmptyOnes() const;
+    // The folder at categoryPath ("Documents/Pdf") below the base, made with the folders on its way when missing.
+    // Throws std::filesystem::filesystem_error about the whole folder when a part of it cannot be made or is no
+    // folder, a link included.
+    const OpenFolder &folder(const std::string &categoryPath);
 
 private:
-    std::string m_base;
-    std::unordered_set<std::string> m_known;
-    // Ordered so that a folder's own sub-folders come out before it.
-    std::set<std::string, std::greater<>> m_created;
+    const OpenFolder &m_base;
+    // By category path, each level of it.
+    std::unordered_map<std::string, OpenFolder> m_open;
+    struct Made
+    {
+        const OpenFolder *parent;
+        std::string name;
+    };
+    // In the order made, so that a folder comes before the folders made in it.
+    std::vector<Made> m_made;
 };

@@ -1,26 +1,33 @@
 #include "sorting/freename.h"
 
 #include "classification/filetests.h"
-#include "sorting/renamenoreplace.h"
+#include "sorting/placeholder.h"
 
 #include <filesystem>
 #include <string_view>
 
-std::string moveToFreeName(const std::string &filepath, const std::string &folder)
+FreeNameMove moveToFreeName(NoReplaceMove &mover, const OpenFolder &from, const std::string &name, const OpenFolder &to)
 {
-    const std::string_view filename = filetests::fileNameOf(filepath);
-    const std::string_view extension = filetests::extensionOf(filename);
-    const std::string_view stem = filename.substr(0, filename.size() - extension.size());
+    const std::string_view extension = filetests::extensionOf(name);
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - extension.size());
 
-    std::string newPath = folder + '/' + std::string(filename);
-    for (int count = 1; !renameNoReplace(filepath, newPath); ++count) {
+    FreeNameMove moved{name, {}};
+    for (int count = 1; !mover.move(from, name, to, moved.newName); ++count) {
+        // A taken name may be a placeholder that a stopped run left: for this file it is taken over, for another
+        // one it is reported.
+        if (const std::optional<placeholder::Found> found = placeholder::find(to, moved.newName)) {
+            if (found->owner == name && mover.moveOntoPlaceholder(from, name, to, moved.newName, found->status))
+                return moved;
+            if (found->owner != name)
+                moved.strayPlaceholders.push_back(to.pathOf(moved.newName));
+        }
         if (count > maxFreeNameNumber)
-            throw std::filesystem::filesystem_error("cannot find a free name", filepath, newPath,
+            throw std::filesystem::filesystem_error("cannot find a free name", from.pathOf(name),
+                                                    to.pathOf(moved.newName),
                                                     std::make_error_code(std::errc::file_exists));
-        newPath = folder + '/';
-        newPath += stem;
-        newPath += std::to_string(count);
-        newPath += extension;
+        moved.newName = stem;
+        moved.newName += std::to_string(count);
+        moved.newName += extension;
     }
-    return newPath;
+    return moved;
 }

@@ -1,11 +1,25 @@
 #pragma once
 
-#include <string>
+#include "sorting/noreplacemove.h"
+#include "sorting/openfolder.h"
 
-// Moves the file at filepath into folder under its own name or, when that is taken, under the first free one of
-// stem1.ext, stem2.ext, ... up to maxFreeNameNumber; never replaces anything. Returns the new path; throws
-// std::filesystem::filesystem_error when the file cannot be moved, and then the file stays where it was.
-std::string moveToFreeName(const std::string &filepath, const std::string &folder);
+#include <string>
+#include <vector>
+
+struct FreeNameMove
+{
+    // The name the file now has in its new folder.
+    std::string newName;
+    // Placeholders that interrupted moves of other files left on the way, by path.
+    std::vector<std::string> strayPlaceholders;
+};
+
+// Moves the entry name of from into to under its own name or, when that is taken, under the first free one of
+// stem1.ext, stem2.ext, ... up to maxFreeNameNumber; never replaces anything but a placeholder that an interrupted
+// move of this same file left. Throws std::filesystem::filesystem_error when the file cannot be moved, and then the
+// file stays where it was.
+FreeNameMove moveToFreeName(NoReplaceMove &mover, const OpenFolder &from, const std::string &name,
+                            const OpenFolder &to);
 
 // More numbered names than any folder holds: a file system that maps many names onto one, such as one that cuts
 // long names short, answers "taken" to every one of them, and the search has to stop somewhere.

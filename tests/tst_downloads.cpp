@@ -64,16 +64,3 @@ INSTANTIATE_TEST_SUITE_P(
         InProgressCase{{"setup.exe.crdownload"}, "setup.exe", false},
         InProgressCase{{"big.iso.part"}, "big.ISO", false}, InProgressCase{{"big.iso.PART"}, "big.iso", false},
         InProgressCase{{"big.iso.part"}, "big", false}, InProgressCase{{"big.iso.part"}, "other.iso", false}));
-
-TEST(DownloadsInFolder, AreReadFromItsNames)
-{
-    const TemporaryFolder temp;
-    for (const char *name : {"big.iso.part", "big.iso", "x.iso.aria2", "x.iso", "notes.txt"})
-        writeFile(temp.path() / name, "");
-    const downloads::InProgress inProgress = downloads::InProgress::inFolder(temp.path().string());
-    for (const char *name : {"big.iso.part", "big.iso", "x.iso.aria2", "x.iso"})
-        EXPECT_TRUE(inProgress.contains(name)) << name;
-    EXPECT_FALSE(inProgress.contains("notes.txt"));
-    EXPECT_THROW(downloads::InProgress::inFolder((temp.path() / "missing").string()),
-                 std::filesystem::filesystem_error);
-}

@@ -1,13 +1,20 @@
 #include "files.h"
 #include "realfs.h"
 #include "sorting/freename.h"
-#include "sorting/renamenoreplace.h"
+#include "sorting/noreplacemove.h"
+#include "sorting/openfolder.h"
 
 #include <cerrno>
+#include <cstdarg>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <string>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 // Moving one file: never onto anything that is already there, whatever it is.
@@ -16,14 +23,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using MoveFunction = bool (*)(const std::string &, const std::string &);
+using Method = NoReplaceMove::Method;
+
+// Moves from/name to to/newName with that way alone, as a run whose file system takes it would.
+bool moveWith(Method method, const fs::path &from, const fs::path &to)
+{
+    NoReplaceMove mover(method);
+    return mover.move(OpenFolder::open(from.parent_path().string()), from.filename().string(),
+                      OpenFolder::open(to.parent_path().string()), to.filename().string());
+}
 
 enum class AtDestination { Nothing, File, DanglingLink, LinkToFile, Folder };
 
 struct NoReplaceCase
 {
     std::string label;
-    MoveFunction move;
+    Method method;
     AtDestination atDestination;
 };
 
@@ -36,13 +51,14 @@ protected:
 std::vector<NoReplaceCase> noReplaceCases()
 {
     std::vector<NoReplaceCase> cases;
-    for (const auto &[move, moveName] : {std::pair{&renameNoReplace, "Rename"}, std::pair{&moveByLink, "Link"},
-                                         std::pair{&moveByPlaceholder, "Placeholder"}}) {
+    for (const auto &[method, methodName] :
+         {std::pair{Method::Rename, "Rename"}, std::pair{Method::Link, "Link"},
+          std::pair{Method::Placeholder, "Placeholder"}, std::pair{Method::CheckThenRename, "CheckThenRename"}}) {
         for (const auto &[at, place] :
              {std::pair{AtDestination::Nothing, "FreeName"}, std::pair{AtDestination::File, "FileThere"},
               std::pair{AtDestination::DanglingLink, "DanglingLinkThere"},
               std::pair{AtDestination::LinkToFile, "LinkToFileThere"}, std::pair{AtDestination::Folder, "FolderThere"}})
-            cases.push_back({std::string(moveName) + '_' + place, move, at});
+            cases.push_back({std::string(methodName) + '_' + place, method, at});
     }
     return cases;
 }
@@ -51,7 +67,7 @@ std::vector<NoReplaceCase> noReplaceCases()
 
 TEST_P(NoReplace, RefusesAnyTakenName)
 {
-    const auto &[label, move, atDestination] = GetParam();
+    const auto &[label, method, atDestination] = GetParam();
     const fs::path &root = temp.path();
     const fs::path source = root / "report.pdf";
     const fs::path destination = root / "taken.pdf";
@@ -76,7 +92,7 @@ TEST_P(NoReplace, RefusesAnyTakenName)
     }
     const fs::file_status before = fs::symlink_status(destination);
 
-    const bool moved = move(source.string(), destination.string());
+    const bool moved = moveWith(method, source, destination);
 
     if (atDestination == AtDestination::Nothing) {
         ASSERT_TRUE(moved);
@@ -146,10 +162,13 @@ TEST_P(FreeName, TakesTheFirstFreeNumberedName)
     const fs::path source = temp.path() / row.name;
     writeFile(source, "moving");
 
-    const std::string moved = moveToFreeName(source.string(), folder.string());
+    NoReplaceMove mover;
+    const FreeNameMove moved =
+        moveToFreeName(mover, OpenFolder::open(temp.path().string()), row.name, OpenFolder::open(folder.string()));
 
-    EXPECT_EQ(moved, (folder / row.expected).string());
-    EXPECT_EQ(readFile(moved), "moving");
+    EXPECT_EQ(moved.newName, row.expected);
+    EXPECT_TRUE(moved.strayPlaceholders.empty());
+    EXPECT_EQ(readFile(folder / row.expected), "moving");
     EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
     for (const std::string &entry : row.taken) {
         if (!isFolderOrLink(entry)) {
@@ -176,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FreeName,
 namespace {
 
 // EveryNumberTaken is what a file system that maps many names onto one looks like: the search must end.
-enum class Failure { SourceVanished, FreeNameTooLong, FolderMissing, EveryNumberTaken };
+enum class Failure { SourceVanished, FreeNameTooLong, FolderRemoved, EveryNumberTaken };
 
 struct FailureCase
 {
@@ -207,10 +226,16 @@ TEST_P(FreeNameFailure, ReportsAndLeavesTheFile)
         writeFile(source, "stays");
     for (int number = 0; number < taken; ++number)
         writeFile(folder / (number == 0 ? name : "notes" + std::to_string(number) + ".txt"), "taken");
-    const fs::path target = failure == Failure::FolderMissing ? temp.path() / "Missing" : folder;
+    const OpenFolder from = OpenFolder::open(temp.path().string());
+    const fs::path target = failure == Failure::FolderRemoved ? temp.path() / "Removed" : folder;
+    fs::create_directories(target);
+    const OpenFolder to = OpenFolder::open(target.string());
+    if (failure == Failure::FolderRemoved)
+        fs::remove(target);
 
     try {
-        moveToFreeName(source.string(), target.string());
+        NoReplaceMove mover;
+        moveToFreeName(mover, from, name, to);
         ADD_FAILURE() << "the move did not report its failure";
     } catch (const fs::filesystem_error &thrown) {
         EXPECT_EQ(thrown.code().value(), error);
@@ -231,21 +256,21 @@ TEST_P(FreeNameFailure, ReportsAndLeavesTheFile)
 INSTANTIATE_TEST_SUITE_P(Failures, FreeNameFailure,
                          testing::Values(FailureCase{Failure::SourceVanished, ENOENT, "cannot rename", 0},
                                          FailureCase{Failure::FreeNameTooLong, ENAMETOOLONG, "cannot rename", 1},
-                                         FailureCase{Failure::FolderMissing, ENOENT, "cannot rename", 0},
+                                         FailureCase{Failure::FolderRemoved, ENOENT, "cannot rename", 0},
                                          FailureCase{Failure::EveryNumberTaken, EEXIST, "cannot find a free name",
                                                      maxFreeNameNumber + 1}));
 
 namespace {
 
 // Where a move fails: a real obstacle on a local file system, or a bindfs mount that denies removal and rename.
-enum class Obstacle { MissingFolder, LockedFile, LockedFolder, NoRemoval, NoRenameOrRemoval };
+enum class Obstacle { RemovedFolder, LockedFile, LockedFolder, NoRemoval, NoRenameOrRemoval };
 // What holds the file afterwards.
-enum class Left { OldName, BothNames, OldNameAndEmptyFile };
+enum class Left { OldName, BothNames, OldNameAndPlaceholder };
 
 struct StepCase
 {
     std::string label;
-    MoveFunction move;
+    Method method;
     Obstacle obstacle;
     // The step and its error, as the error line shows them.
     std::string message;
@@ -279,8 +304,11 @@ TEST_P(FailedStep, IsNamedAndLeavesTheFileWhole)
     const fs::path destination = base / "to" / "report.pdf";
     fs::create_directories(source.parent_path());
     writeFile(source, "moving");
-    if (row.obstacle != Obstacle::MissingFolder)
-        fs::create_directory(destination.parent_path());
+    fs::create_directory(destination.parent_path());
+    const OpenFolder from = OpenFolder::open(source.parent_path().string());
+    const OpenFolder to = OpenFolder::open(destination.parent_path().string());
+    if (row.obstacle == Obstacle::RemovedFolder)
+        fs::remove(destination.parent_path());
     std::optional<ImmutableFlag> lock;
     if (row.obstacle == Obstacle::LockedFile || row.obstacle == Obstacle::LockedFolder) {
         lock.emplace(row.obstacle == Obstacle::LockedFile ? source : source.parent_path());
@@ -288,7 +316,8 @@ TEST_P(FailedStep, IsNamedAndLeavesTheFileWhole)
     }
 
     try {
-        row.move(source.string(), destination.string());
+        NoReplaceMove mover(row.method);
+        mover.move(from, "report.pdf", to, "report.pdf");
         ADD_FAILURE() << "the move did not report its failure";
     } catch (const fs::filesystem_error &thrown) {
         EXPECT_EQ(std::string(thrown.what()),
@@ -304,9 +333,10 @@ TEST_P(FailedStep, IsNamedAndLeavesTheFileWhole)
     case Left::BothNames:
         EXPECT_TRUE(fs::equivalent(source, destination));
         break;
-    case Left::OldNameAndEmptyFile:
+    case Left::OldNameAndPlaceholder:
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(destination)));
-        EXPECT_EQ(fs::file_size(destination), 0U);
+        EXPECT_TRUE(readFile(destination).starts_with("Quillmar placeholder for \"report.pdf\"\n"))
+            << readFile(destination);
         break;
     }
 }
@@ -314,19 +344,259 @@ TEST_P(FailedStep, IsNamedAndLeavesTheFileWhole)
 INSTANTIATE_TEST_SUITE_P(
     Steps, FailedStep,
     testing::Values(
-        StepCase{"RenameIntoMissingFolder", &renameNoReplace, Obstacle::MissingFolder, "cannot rename" + noEntry,
+        StepCase{"RenameIntoRemovedFolder", Method::Rename, Obstacle::RemovedFolder, "cannot rename" + noEntry,
                  Left::OldName},
-        StepCase{"LinkIntoMissingFolder", &moveByLink, Obstacle::MissingFolder, "cannot link" + noEntry, Left::OldName},
-        StepCase{"PlaceholderInMissingFolder", &moveByPlaceholder, Obstacle::MissingFolder,
+        StepCase{"LinkIntoRemovedFolder", Method::Link, Obstacle::RemovedFolder, "cannot link" + noEntry,
+                 Left::OldName},
+        StepCase{"PlaceholderInRemovedFolder", Method::Placeholder, Obstacle::RemovedFolder,
                  "cannot create the new name" + noEntry, Left::OldName},
-        StepCase{"RenameOfLockedFile", &renameNoReplace, Obstacle::LockedFile, "cannot rename" + denied, Left::OldName},
+        StepCase{"CheckThenRenameIntoRemovedFolder", Method::CheckThenRename, Obstacle::RemovedFolder,
+                 "cannot rename" + noEntry, Left::OldName},
+        StepCase{"RenameOfLockedFile", Method::Rename, Obstacle::LockedFile, "cannot rename" + denied, Left::OldName},
         // The link is made, the old name cannot go, so the new one goes again.
-        StepCase{"LinkFromLockedFolder", &moveByLink, Obstacle::LockedFolder, "cannot remove the old name" + denied,
+        StepCase{"LinkFromLockedFolder", Method::Link, Obstacle::LockedFolder, "cannot remove the old name" + denied,
                  Left::OldName},
-        StepCase{"PlaceholderForLockedFile", &moveByPlaceholder, Obstacle::LockedFile, "cannot rename" + denied,
+        StepCase{"PlaceholderForLockedFile", Method::Placeholder, Obstacle::LockedFile, "cannot rename" + denied,
                  Left::OldName},
-        StepCase{"LinkWhereNothingMayGo", &moveByLink, Obstacle::NoRemoval,
+        StepCase{"LinkWhereNothingMayGo", Method::Link, Obstacle::NoRemoval,
                  "cannot remove the old name, so the file now has both names" + denied, Left::BothNames},
-        StepCase{"PlaceholderWhereNothingMayGoOrMove", &moveByPlaceholder, Obstacle::NoRenameOrRemoval,
-                 "cannot rename, and the empty file made for it stays" + denied, Left::OldNameAndEmptyFile}),
+        StepCase{"PlaceholderWhereNothingMayGoOrMove", Method::Placeholder, Obstacle::NoRenameOrRemoval,
+                 "cannot rename, and the placeholder made for it stays" + denied, Left::OldNameAndPlaceholder}),
     [](const testing::TestParamInfo<StepCase> &row) { return row.param.label; });
+
+// A run stopped at any moment of a move through a placeholder: the process ends there, as under a kill, and the
+// next run over the same folder finishes the move, leaving nothing behind.
+namespace {
+
+enum class Moment { None, BeforePlaceholder, BeforeRename, AfterRename };
+Moment stopAt = Moment::None;
+
+[[noreturn]] void stopHere()
+{
+    ::_exit(0);
+}
+
+} // namespace
+
+// The move's own system calls, as the test binary links them: each ends the process at the chosen moment.
+extern "C" int openat(int folder, const char *path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    if ((flags & O_EXCL) != 0 && stopAt == Moment::BeforePlaceholder)
+        stopHere();
+    return int(::syscall(SYS_openat, folder, path, flags, mode));
+}
+
+extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    if (stopAt == Moment::BeforeRename)
+        stopHere();
+    const int result = int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
+    if (stopAt == Moment::AfterRename)
+        stopHere();
+    return result;
+}
+
+namespace {
+
+enum class Where { LocalWithPlaceholder, Exfat };
+
+// One run over the folder: every regular file in from moves to to. Returns the placeholders of other files it met.
+std::vector<std::string> runOnce(const fs::path &from, const fs::path &to, Where where)
+{
+    const OpenFolder source = OpenFolder::open(from.string());
+    const OpenFolder destination = OpenFolder::open(to.string());
+    NoReplaceMove mover = where == Where::Exfat ? NoReplaceMove::forFolder(source) : NoReplaceMove(Method::Placeholder);
+    std::vector<std::string> strays;
+    for (const fs::directory_entry &entry : fs::directory_iterator(from)) {
+        const FreeNameMove moved = moveToFreeName(mover, source, entry.path().filename().string(), destination);
+        strays.insert(strays.end(), moved.strayPlaceholders.begin(), moved.strayPlaceholders.end());
+    }
+    return strays;
+}
+
+// The same run in a process of its own that ends at the moment given; true when it ended there.
+bool runStoppedAt(Moment moment, const fs::path &from, const fs::path &to, Where where)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        stopAt = moment;
+        runOnce(from, to, where);
+        ::_exit(1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == (moment == Moment::None ? 1 : 0);
+}
+
+std::map<std::string, std::string> contentsOf(const fs::path &folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        contents.emplace(entry.path().filename().string(), readFile(entry.path()));
+    return contents;
+}
+
+struct StopCase
+{
+    std::string label;
+    Where where;
+    Moment moment;
+    // Names already in the destination folder before the first run.
+    std::vector<std::string> taken;
+    // What the destination folder holds after the second run: name -> content.
+    std::map<std::string, std::string> expected;
+};
+
+class StoppedRun : public testing::TestWithParam<StopCase>
+{
+protected:
+    TemporaryFolder temp;
+};
+
+} // namespace
+
+TEST_P(StoppedRun, IsFinishedByTheNextRun)
+{
+    const StopCase &row = GetParam();
+    std::optional<FuseMount> mount;
+    if (row.where == Where::Exfat) {
+        mount.emplace(FuseMount::Kind::Exfat, temp.path());
+        ASSERT_TRUE(mount->isMounted()) << "exFAT cannot be mounted here: " << mount->error();
+    }
+    const fs::path base = mount ? mount->dir() : temp.path();
+    const fs::path from = base / "Downloads";
+    const fs::path to = base / "Documents";
+    fs::create_directories(from);
+    fs::create_directories(to);
+    writeFile(from / "report.pdf", "moving");
+    for (const std::string &name : row.taken)
+        writeFile(to / name, "taken");
+
+    ASSERT_TRUE(runStoppedAt(row.moment, from, to, row.where)) << "the run did not stop where it was meant to";
+    EXPECT_EQ(runOnce(from, to, row.where), std::vector<std::string>());
+
+    EXPECT_EQ(contentsOf(to), row.expected);
+    EXPECT_TRUE(fs::is_empty(from));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, StoppedRun,
+    testing::Values(
+        StopCase{"NotStopped", Where::LocalWithPlaceholder, Moment::None, {}, {{"report.pdf", "moving"}}},
+        StopCase{"BeforePlaceholder",
+                 Where::LocalWithPlaceholder,
+                 Moment::BeforePlaceholder,
+                 {},
+                 {{"report.pdf", "moving"}}},
+        StopCase{"BetweenPlaceholderAndRename",
+                 Where::LocalWithPlaceholder,
+                 Moment::BeforeRename,
+                 {},
+                 {{"report.pdf", "moving"}}},
+        StopCase{"AfterRename", Where::LocalWithPlaceholder, Moment::AfterRename, {}, {{"report.pdf", "moving"}}},
+        // The numbered name's placeholder is taken over too.
+        StopCase{"BetweenPlaceholderAndRenameOfNumberedName",
+                 Where::LocalWithPlaceholder,
+                 Moment::BeforeRename,
+                 {"report.pdf"},
+                 {{"report.pdf", "taken"}, {"report1.pdf", "moving"}}},
+        StopCase{"ExfatBeforePlaceholder", Where::Exfat, Moment::BeforePlaceholder, {}, {{"report.pdf", "moving"}}},
+        StopCase{
+            "ExfatBetweenPlaceholderAndRename", Where::Exfat, Moment::BeforeRename, {}, {{"report.pdf", "moving"}}},
+        StopCase{"ExfatAfterRename", Where::Exfat, Moment::AfterRename, {}, {{"report.pdf", "moving"}}}),
+    [](const testing::TestParamInfo<StopCase> &row) { return row.param.label; });
+
+TEST(Placeholders, OfAnotherFileIsReportedAndStays)
+{
+    const TemporaryFolder temp;
+    const fs::path from = temp.path() / "Downloads";
+    const fs::path to = temp.path() / "Documents";
+    fs::create_directories(from);
+    fs::create_directories(to);
+    writeFile(from / "report.pdf", "first");
+    writeFile(to / "report.pdf", "taken");
+    // Stopped with a placeholder at report1.pdf; then the user renames the file it was for.
+    ASSERT_TRUE(runStoppedAt(Moment::BeforeRename, from, to, Where::LocalWithPlaceholder));
+    fs::rename(from / "report.pdf", from / "report1.pdf");
+
+    EXPECT_EQ(runOnce(from, to, Where::LocalWithPlaceholder), std::vector<std::string>{(to / "report1.pdf").string()});
+
+    EXPECT_EQ(readFile(to / "report.pdf"), "taken");
+    EXPECT_EQ(readFile(to / "report11.pdf"), "first");
+    EXPECT_TRUE(readFile(to / "report1.pdf").starts_with("Quillmar placeholder for \"report.pdf\"\n"))
+        << readFile(to / "report1.pdf");
+}
+
+TEST(Placeholders, LookalikeIsTheUsersFile)
+{
+    const TemporaryFolder temp;
+    const fs::path from = temp.path() / "Downloads";
+    const fs::path to = temp.path() / "Documents";
+    fs::create_directories(from);
+    fs::create_directories(to);
+    writeFile(from / "report.pdf", "moving");
+    const std::string lookalike = "Quillmar placeholder for \"report.pdf\"\n";
+    writeFile(to / "report.pdf", lookalike);
+
+    EXPECT_EQ(runOnce(from, to, Where::LocalWithPlaceholder), std::vector<std::string>());
+
+    EXPECT_EQ(readFile(to / "report.pdf"), lookalike);
+    EXPECT_EQ(readFile(to / "report1.pdf"), "moving");
+}
+
+// The way a run moves files, by what the folder's file system turns out to take.
+namespace {
+
+struct MethodCase
+{
+    std::string label;
+    std::optional<FuseMount::Kind> kind;
+    Method method;
+};
+
+class MethodOfMount : public testing::TestWithParam<MethodCase>
+{
+protected:
+    TemporaryFolder temp;
+};
+
+} // namespace
+
+TEST_P(MethodOfMount, IsLearntByTheFirstMove)
+{
+    const MethodCase &row = GetParam();
+    std::optional<FuseMount> mount;
+    if (row.kind) {
+        mount.emplace(*row.kind, temp.path());
+        ASSERT_TRUE(mount->isMounted()) << "cannot be mounted here: " << mount->error();
+    }
+    const fs::path base = mount ? mount->dir() : temp.path();
+    fs::create_directories(base / "Documents");
+    for (const char *name : {"one.pdf", "two.pdf"})
+        writeFile(base / name, name);
+    const OpenFolder folder = OpenFolder::open(base.string());
+    const OpenFolder documents = OpenFolder::open((base / "Documents").string());
+    NoReplaceMove mover = NoReplaceMove::forFolder(folder);
+
+    EXPECT_TRUE(mover.move(folder, "one.pdf", documents, "one.pdf"));
+    EXPECT_TRUE(mover.move(folder, "two.pdf", documents, "two.pdf"));
+
+    EXPECT_EQ(mover.method(), row.method);
+    EXPECT_EQ(readFile(base / "Documents/one.pdf"), "one.pdf");
+    EXPECT_EQ(readFile(base / "Documents/two.pdf"), "two.pdf");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounts, MethodOfMount,
+                         testing::Values(MethodCase{"Local", std::nullopt, Method::Rename},
+                                         MethodCase{"Bindfs", FuseMount::Kind::Bindfs, Method::Link},
+                                         MethodCase{"Ntfs", FuseMount::Kind::Ntfs, Method::Link},
+                                         MethodCase{"Exfat", FuseMount::Kind::Exfat, Method::Placeholder},
+                                         MethodCase{"Fusefat", FuseMount::Kind::Vfat, Method::CheckThenRename}),
+                         [](const testing::TestParamInfo<MethodCase> &row) { return row.param.label; });

@@ -1,3 +1,4 @@
+#include "files.h"
 #include "fixture.h"
 #include "realfs.h"
 #include "windowdriver.h"
@@ -24,7 +25,11 @@ private slots:
     void lockedFilesLeaveNoEmptyFolder();
     void linkLoop();
     void markupInName();
-    void nameNotUtf8();
+    void namesShown_data();
+    void namesShown();
+    void namesDifferingInBytesDiffer();
+    void linkInPlaceOfAFolder_data();
+    void linkInPlaceOfAFolder();
 };
 
 // Sorts every category; returns the lines about single files, sorted, when the run opened and closed as it must.
@@ -193,21 +198,121 @@ void TestSortFaults::markupInName()
     QCOMPARE(lines, expected);
 }
 
-void TestSortFaults::nameNotUtf8()
+void TestSortFaults::namesShown_data()
 {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9 \xff.txt") << u"caf\\xe9 \\xff.txt"_s;
+    QTest::newRow("newline") << QByteArray("two\nlines.txt") << u"two\\nlines.txt"_s;
+    QTest::newRow("a line of its own") << QByteArray("x\nMoved: a -> b.txt") << u"x\\nMoved: a -> b.txt"_s;
+    QTest::newRow("control character") << QByteArray("ctl\x01.txt") << u"ctl\\x01.txt"_s;
+    QTest::newRow("tab") << QByteArray("tab\there.txt") << u"tab\\there.txt"_s;
+    QTest::newRow("line separator") << QByteArray("a\xe2\x80\xa8"
+                                                  "b.txt")
+                                    << u"a\\u2028b.txt"_s;
+    QTest::newRow("right-to-left override") << QByteArray("a\xe2\x80\xaetxt.exe.txt") << u"a\\u202etxt.exe.txt"_s;
+    QTest::newRow("C1 control") << QByteArray("a\xc2\x85"
+                                              "b.txt")
+                                << u"a\\u0085b.txt"_s;
+    QTest::newRow("blanks and emoji") << QByteArray("  party \xf0\x9f\x8e\x89 .txt") << u"  party \U0001F389 .txt"_s;
+    QTest::newRow("accents") << QByteArray("caf\xc3\xa9.txt") << u"caf\u00e9.txt"_s;
+    QTest::newRow("backslash") << QByteArray("back\\slash.txt") << u"back\\slash.txt"_s;
+    QTest::newRow("backslash before an escape's letter") << QByteArray("back\\x41.txt") << u"back\\\\x41.txt"_s;
+    QTest::newRow("backslash before a shown byte") << QByteArray("back\\\xff.txt") << u"back\\\\\\xff.txt"_s;
+}
+
+void TestSortFaults::namesShown()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+
     Fixture fixture;
     QVERIFY(fixture.isValid());
-    const std::string name = "caf\xe9 \xff.pdf";
-    fixture.write(name, "bytes");
+    fixture.write(name.toStdString(), "bytes");
 
     const std::optional<QStringList> run = sortAll(fixture, 1);
     QVERIFY(run);
-    const QStringList &lines = *run;
 
-    QCOMPARE(fixture.read("Documents/Pdf/" + name), "bytes"s);
-    QVERIFY(!fs::exists(fs::symlink_status(fixture.dir() / name)));
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].startsWith(u"Moved: "_s) && lines[0].contains(QChar::ReplacementCharacter), qPrintable(lines[0]));
+    QCOMPARE(*run, QStringList(u"Moved: "_s + fixture.path() + u'/' + shown + u" -> "_s + fixture.path() +
+                               u"/Documents/Txt/"_s + shown));
+    QCOMPARE(fixture.read("Documents/Txt/" + name.toStdString()), "bytes"s);
+}
+
+void TestSortFaults::namesDifferingInBytesDiffer()
+{
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    fixture.write("dup\xff.qqq", "ff");
+    fixture.write("dup\xfe.qqq", "fe");
+
+    const std::optional<QStringList> run = sortAll(fixture, 2);
+    QVERIFY(run);
+
+    QCOMPARE(*run, QStringList({u"Moved: "_s + fixture.path() + u"/dup\\xfe.qqq -> "_s + fixture.path() +
+                                    u"/Uncategorized/dup\\xfe.qqq"_s,
+                                u"Moved: "_s + fixture.path() + u"/dup\\xff.qqq -> "_s + fixture.path() +
+                                    u"/Uncategorized/dup\\xff.qqq"_s}));
+}
+
+void TestSortFaults::linkInPlaceOfAFolder_data()
+{
+    QTest::addColumn<QString>("link");
+    // Beside the chosen folder, in the test's own temporary folder.
+    QTest::addColumn<QString>("target");
+    // A top-level link to a file counts as a file of the folder.
+    QTest::addColumn<int>("considered");
+    QTest::newRow("Documents to a folder outside") << u"Documents"_s << u"outside"_s << 3;
+    QTest::newRow("Documents dangling") << u"Documents"_s << u"nowhere"_s << 3;
+    QTest::newRow("Documents to a file") << u"Documents"_s << u"outside/file"_s << 4;
+    QTest::newRow("Documents/Pdf to a folder outside") << u"Documents/Pdf"_s << u"outside"_s << 3;
+    QTest::newRow("Documents/Pdf dangling") << u"Documents/Pdf"_s << u"nowhere"_s << 3;
+    QTest::newRow("Documents/Pdf to a file") << u"Documents/Pdf"_s << u"outside/file"_s << 3;
+}
+
+void TestSortFaults::linkInPlaceOfAFolder()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(int, considered);
+
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    const fs::path outside = fixture.dir().parent_path() / "outside";
+    fs::create_directory(outside);
+    writeFile(outside / "file", "outside");
+    fixture.write("report.pdf", "report");
+    fixture.write("notes.pdf", "notes");
+    fixture.write("clip.mp4", "clip");
+    fs::create_directories((fixture.dir() / link.toStdString()).parent_path());
+    fs::create_symlink(fixture.dir().parent_path() / target.toStdString(), fixture.dir() / link.toStdString());
+
+    WindowDriver driver;
+    driver.typePath(fixture.path());
+    driver.setBox("All", false);
+    // Keeps a top-level link named Documents where it is.
+    driver.setBox("PlainFiles", true);
+    driver.start({QMessageBox::Yes});
+    QStringList lines = driver.paneLines();
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(processFinishedCount(lines.takeLast()), considered);
+    lines.removeFirst();
+    lines.sort();
+
+    const QString error = u": filesystem error: cannot create directories: "_s +
+                          u"A symbolic link stands where a folder must be ["_s + fixture.pathOf("Documents/Pdf") +
+                          u"]"_s;
+    QCOMPARE(lines, QStringList({u"Error moving file "_s + fixture.pathOf("notes.pdf") + error,
+                                 u"Error moving file "_s + fixture.pathOf("report.pdf") + error,
+                                 u"Moved: "_s + fixture.pathOf("clip.mp4") + u" -> "_s +
+                                     fixture.pathOf("Videos/Mp4/clip.mp4")}));
+    QCOMPARE(fixture.read("report.pdf"), "report"s);
+    QCOMPARE(fixture.read("notes.pdf"), "notes"s);
+    QVERIFY(fs::is_symlink(fixture.dir() / link.toStdString()));
+    QCOMPARE(readFile(outside / "file"), "outside"s);
+    int outsideEntries = 0;
+    for ([[maybe_unused]] const fs::directory_entry &entry : fs::directory_iterator(outside))
+        ++outsideEntries;
+    QCOMPARE(outsideEntries, 1);
 }
 
 QTEST_MAIN(TestSortFaults)

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// The type of the file system that holds the open file or folder fd, as the system's list of mounts names it
+// ("ext4", "fuse.fusefat"); empty when it cannot be told.
+std::string fileSystemTypeOf(int fd);

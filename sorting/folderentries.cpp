@@ -1,0 +1,59 @@
+#include "sorting/folderentries.h"
+
+#include "sorting/systemerror.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void failToRead(const OpenFolder &folder)
+{
+    throw std::filesystem::filesystem_error("cannot read the folder", folder.path(), lastError());
+}
+
+// A reading position of its own, so that each reading starts at the folder's first entry.
+DIR *openReading(const OpenFolder &folder)
+{
+    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        const std::error_code error = lastError();
+        if (fd >= 0)
+            ::close(fd);
+        throw std::filesystem::filesystem_error("cannot read the folder", folder.path(), error);
+    }
+    return dir;
+}
+
+} // namespace
+
+FolderEntries::FolderEntries(const OpenFolder &folder) : m_folder(folder), m_dir(openReading(folder), &::closedir) {}
+
+std::optional<FolderEntries::Entry> FolderEntries::next()
+{
+    errno = 0; // readdir tells its end from an error only by errno
+    const dirent *entry = ::readdir(m_dir.get());
+    if (!entry) {
+        if (errno != 0)
+            failToRead(m_folder);
+        return std::nullopt;
+    }
+    return Entry{entry->d_name, entry->d_type};
+}
+
+bool FolderEntries::isRegularFile(const Entry &entry) const
+{
+    if (entry.type != DT_LNK && entry.type != DT_UNKNOWN)
+        return entry.type == DT_REG;
+    struct stat status = {};
+    if (::fstatat(m_folder.fd(), entry.name.data(), &status, 0) == 0)
+        return S_ISREG(status.st_mode);
+    // A dangling link, or an entry gone since the listing.
+    if (errno == ENOENT)
+        return false;
+    throw std::filesystem::filesystem_error("cannot get the file's type", m_folder.pathOf(entry.name), lastError());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "sorting/openfolder.h"
+
+#include <dirent.h>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+// The names in an open folder, read once in the order the file system gives them, each with the type the listing
+// tells, so that most need no status query.
+class FolderEntries
+{
+public:
+    // Throws std::filesystem::filesystem_error when the folder cannot be read.
+    explicit FolderEntries(const OpenFolder &folder);
+
+    struct Entry
+    {
+        // Valid until the next call of next().
+        std::string_view name;
+        unsigned char type;
+    };
+    // The next entry, "." and ".." included; nothing at the end. Throws std::filesystem::filesystem_error when the
+    // folder cannot be read further.
+    std::optional<Entry> next();
+    // Whether the entry is a regular file or a link to one. Asks the file system only for a link or an entry whose
+    // type the listing does not tell; throws std::filesystem::filesystem_error when that fails (a link loop, say).
+    bool isRegularFile(const Entry &entry) const;
+
+private:
+    const OpenFolder &m_folder;
+    std::unique_ptr<DIR, int (*)(DIR *)> m_dir;
+};

@@ -1,0 +1,160 @@
+#include "sorting/noreplacemove.h"
+
+#include "sorting/filesystemtype.h"
+#include "sorting/placeholder.h"
+#include "sorting/systemerror.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void fail(const char *step, const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                       const std::string &newName, std::error_code error)
+{
+    throw std::filesystem::filesystem_error(step, from.pathOf(name), to.pathOf(newName), error);
+}
+
+// The file system does not offer the call at all; any other error is about this file.
+bool isUnsupported(const std::error_code &error)
+{
+    return error == std::errc::invalid_argument || error == std::errc::function_not_supported ||
+           error == std::errc::not_supported;
+}
+
+bool exists(const OpenFolder &folder, const std::string &name)
+{
+    struct stat status = {};
+    return ::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool isSameFile(const struct stat &one, const struct stat &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Where the file system alone vouches for a move made in steps, a move is only reported once the new name holds
+// the file and the old one is gone.
+void confirm(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName)
+{
+    if (!exists(to, newName) || exists(from, name))
+        fail("the file system reported the move done, but the new name does not hold the file", from, name, to, newName,
+             std::make_error_code(std::errc::io_error));
+}
+
+} // namespace
+
+NoReplaceMove NoReplaceMove::forFolder(const OpenFolder &folder)
+{
+    return NoReplaceMove(fileSystemTypeOf(folder.fd()) == "fuse.fusefat" ? Method::CheckThenRename : Method::Rename);
+}
+
+bool NoReplaceMove::move(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                         const std::string &newName)
+{
+    switch (m_method) {
+    case Method::Rename:
+        return rename(from, name, to, newName);
+    case Method::Link:
+        return link(from, name, to, newName);
+    case Method::Placeholder:
+        return placeholder(from, name, to, newName);
+    case Method::RenameThatRefuses:
+        return plainRename(from, name, to, newName);
+    case Method::CheckThenRename:
+        return !exists(to, newName) && plainRename(from, name, to, newName);
+    }
+    return false;
+}
+
+bool NoReplaceMove::rename(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                           const std::string &newName)
+{
+    if (::renameat2(from.fd(), name.c_str(), to.fd(), newName.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    const std::error_code error = lastError();
+    if (error == std::errc::file_exists)
+        return false;
+    // FUSE answers EINVAL, whatever the file system below.
+    if (!isUnsupported(error))
+        fail("cannot rename", from, name, to, newName, error);
+    m_method = Method::Link;
+    return link(from, name, to, newName);
+}
+
+bool NoReplaceMove::link(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                         const std::string &newName)
+{
+    if (::linkat(from.fd(), name.c_str(), to.fd(), newName.c_str(), 0) != 0) {
+        const std::error_code error = lastError();
+        if (error == std::errc::file_exists)
+            return false;
+        // FAT, exFAT and SMB refuse hard links with EPERM.
+        if (error != std::errc::operation_not_permitted && !isUnsupported(error))
+            fail("cannot link", from, name, to, newName, error);
+        m_method = Method::Placeholder;
+        return placeholder(from, name, to, newName);
+    }
+    if (::unlinkat(from.fd(), name.c_str(), 0) == 0) {
+        confirm(from, name, to, newName);
+        return true;
+    }
+    const std::error_code error = lastError();
+    // The new name goes only while it is still a second name of the same file: whatever took its place stays.
+    struct stat source = {};
+    struct stat target = {};
+    if (::fstatat(from.fd(), name.c_str(), &source, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::fstatat(to.fd(), newName.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(source, target) &&
+        ::unlinkat(to.fd(), newName.c_str(), 0) != 0)
+        fail("cannot remove the old name, so the file now has both names", from, name, to, newName, error);
+    fail("cannot remove the old name", from, name, to, newName, error);
+}
+
+bool NoReplaceMove::placeholder(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                                const std::string &newName)
+{
+    const std::optional<struct stat> made = placeholder::make(to, newName, name, from.pathOf(name));
+    return made && moveOntoPlaceholder(from, name, to, newName, *made);
+}
+
+bool NoReplaceMove::moveOntoPlaceholder(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                                        const std::string &newName, const struct stat &placeholder)
+{
+    // Only the placeholder as it was made may be replaced or removed.
+    if (!placeholder::isStill(to, newName, placeholder))
+        return false;
+    if (m_method != Method::RenameThatRefuses && m_method != Method::CheckThenRename) {
+        if (::renameat(from.fd(), name.c_str(), to.fd(), newName.c_str()) == 0) {
+            confirm(from, name, to, newName);
+            return true;
+        }
+        const std::error_code error = lastError();
+        const bool stays = placeholder::isStill(to, newName, placeholder);
+        if (error != std::errc::file_exists || !stays) {
+            if (stays && ::unlinkat(to.fd(), newName.c_str(), 0) != 0)
+                fail("cannot rename, and the placeholder made for it stays", from, name, to, newName, error);
+            fail("cannot rename", from, name, to, newName, error);
+        }
+        // This rename refuses any taken name, its own placeholder included: it cannot replace anything.
+        m_method = Method::RenameThatRefuses;
+    }
+    // A rename onto a taken name is refused here, or damages the volume: the placeholder goes first.
+    if (::unlinkat(to.fd(), newName.c_str(), 0) != 0)
+        fail("cannot remove the placeholder", from, name, to, newName, lastError());
+    return plainRename(from, name, to, newName);
+}
+
+bool NoReplaceMove::plainRename(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                                const std::string &newName)
+{
+    if (::renameat(from.fd(), name.c_str(), to.fd(), newName.c_str()) == 0) {
+        confirm(from, name, to, newName);
+        return true;
+    }
+    const std::error_code error = lastError();
+    if (error == std::errc::file_exists)
+        return false;
+    fail("cannot rename", from, name, to, newName, error);
+}

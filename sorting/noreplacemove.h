@@ -1,0 +1,51 @@
+#pragma once
+
+#include "sorting/openfolder.h"
+
+#include <string>
+#include <sys/stat.h>
+
+// Moves files between open folders without ever replacing anything at the new name, a dangling link included, as
+// strongly as the file system allows. Which way that is comes from the kind of file system and from its first
+// refusal, and then holds for the rest of the run, so that no file pays for the refusals of the one before.
+class NoReplaceMove
+{
+public:
+    enum class Method {
+        // A rename that refuses a taken name (the kernel's own file systems): one step, nothing comes in between.
+        Rename,
+        // A hard link, which refuses a taken name as well, then removal of the old name (NTFS, sshfs, bindfs).
+        Link,
+        // A placeholder made under the new name only while it is free, then a rename over it (exFAT, SMB).
+        Placeholder,
+        // A plain rename, once the file system has refused to rename onto its own placeholder: such a rename
+        // cannot replace anything either.
+        RenameThatRefuses,
+        // A plain rename to a name found free a moment before. FAT through fusefat, whose rename onto a taken name
+        // damages the volume: nothing better holds there.
+        CheckThenRename,
+    };
+
+    explicit NoReplaceMove(Method method = Method::Rename) : m_method(method) {}
+    // The way to start with in the open folder, by the kind of file system it is on.
+    static NoReplaceMove forFolder(const OpenFolder &folder);
+
+    Method method() const { return m_method; }
+
+    // Moves the entry name of from to newName in to. Returns false when newName is taken, and then nothing changed;
+    // throws std::filesystem::filesystem_error naming the step that failed, and then the file is at its old name
+    // unless the error says otherwise.
+    bool move(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);
+    // The same onto a placeholder that an interrupted move left at newName; false when it is no longer there as it
+    // was described.
+    bool moveOntoPlaceholder(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                             const std::string &newName, const struct stat &placeholder);
+
+private:
+    bool rename(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);
+    bool link(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);
+    bool placeholder(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);
+    bool plainRename(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);
+
+    Method m_method;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+// A folder held open by its descriptor for a whole run. Every step inside it is taken relative to the folder itself,
+// so a link put in its place, or in place of one of its sub-folders, leads nowhere else.
+class OpenFolder
+{
+public:
+    // Opens the folder at path, following a link to it: the chosen folder may be reached through one. path is kept
+    // as the run writes it in its lines. Throws std::filesystem::filesystem_error.
+    static OpenFolder open(const std::string &path);
+
+    OpenFolder(OpenFolder &&other) noexcept;
+    OpenFolder &operator=(OpenFolder &&other) noexcept;
+    OpenFolder(const OpenFolder &) = delete;
+    OpenFolder &operator=(const OpenFolder &) = delete;
+    ~OpenFolder();
+
+    int fd() const { return m_fd; }
+    const std::string &path() const { return m_path; }
+    // The path of an entry, as the lines show it: the folder's path, '/', the name.
+    std::string pathOf(std::string_view name) const;
+
+    // Opens the sub-folder name, never through a link, making it first when it is missing; made tells whether it was.
+    // Its path is this one's, '/' and the name. Throws std::filesystem::filesystem_error about reportedPath, the
+    // folder the caller is making.
+    OpenFolder child(const std::string &name, const std::string &reportedPath, bool &made) const;
+
+private:
+    OpenFolder(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+
+    int m_fd = -1;
+    std::string m_path;
+};

@@ -1,0 +1,109 @@
+#include "sorting/placeholder.h"
+
+#include "sorting/systemerror.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace placeholder {
+
+namespace {
+
+constexpr std::string_view prefix = "Quillmar placeholder for \"";
+constexpr std::string_view suffix =
+    "\"\nQuillmar was moving that file here when it was stopped, before the move was done: the file is still where "
+    "it was, and this one holds none of its data. The next sort of that folder uses this name for it, or lists this "
+    "file; it may also be deleted.\n";
+// A file name has at most 255 bytes.
+constexpr std::size_t longestContent = prefix.size() + 255 + suffix.size();
+
+bool writeAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
+
+bool isSameEntry(const struct stat &one, const struct stat &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size &&
+           one.st_mtim.tv_sec == other.st_mtim.tv_sec && one.st_mtim.tv_nsec == other.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+std::string contentFor(std::string_view name)
+{
+    std::string content(prefix);
+    content += name;
+    content += suffix;
+    return content;
+}
+
+std::optional<struct stat> make(const OpenFolder &folder, const std::string &newName, std::string_view name,
+                                const std::string &from)
+{
+    // Exclusive creation refuses any entry at the name, a dangling link or, where letter case does not count, the
+    // same name in other case.
+    const int fd = ::openat(folder.fd(), newName.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return std::nullopt;
+        throw std::filesystem::filesystem_error("cannot create the new name", from, folder.pathOf(newName),
+                                                lastError());
+    }
+    // What it says is written at once: from here on, a stopped run leaves a file that tells whose place it holds.
+    struct stat status = {};
+    const bool made = writeAll(fd, contentFor(name)) && ::fstat(fd, &status) == 0;
+    const std::error_code error = lastError();
+    ::close(fd);
+    if (!made) {
+        ::unlinkat(folder.fd(), newName.c_str(), 0); // made a moment ago, and not what it has to be
+        throw std::filesystem::filesystem_error("cannot create the new name", from, folder.pathOf(newName), error);
+    }
+    return status;
+}
+
+std::optional<Found> find(const OpenFolder &folder, const std::string &name)
+{
+    struct stat status = {};
+    if (::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
+        std::size_t(status.st_size) < prefix.size() + suffix.size() + 1 || std::size_t(status.st_size) > longestContent)
+        return std::nullopt;
+    const int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string content(longestContent + 1, '\0');
+    ssize_t length = 0;
+    while ((length = ::pread(fd, content.data(), content.size(), 0)) < 0 && errno == EINTR) {
+    }
+    struct stat opened = {};
+    const bool same = ::fstat(fd, &opened) == 0 && isSameEntry(opened, status);
+    ::close(fd);
+    if (!same || length < 0)
+        return std::nullopt;
+    content.resize(std::size_t(length));
+    if (!content.starts_with(prefix) || !content.ends_with(suffix))
+        return std::nullopt;
+    std::string owner = content.substr(prefix.size(), content.size() - prefix.size() - suffix.size());
+    if (owner.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        return std::nullopt;
+    return Found{std::move(owner), status};
+}
+
+bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status)
+{
+    struct stat now = {};
+    return ::fstatat(folder.fd(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode) &&
+           isSameEntry(now, status);
+}
+
+} // namespace placeholder

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "sorting/openfolder.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+// The file that holds a free name for a file being moved on a file system whose rename would replace what it finds.
+// It says what it is and whose place it holds, so that a move stopped before its rename leaves nothing that can be
+// mistaken for a file of the user's: the next run takes it over for that file, or reports it.
+namespace placeholder {
+
+// What the placeholder for the file name holds.
+std::string contentFor(std::string_view name);
+
+// Makes the placeholder for the file name at newName in folder, only while newName is free. Returns its status, or
+// nothing when the name is taken; throws std::filesystem::filesystem_error about from and the new name otherwise.
+std::optional<struct stat> make(const OpenFolder &folder, const std::string &newName, std::string_view name,
+                                const std::string &from);
+
+// The name of the file whose place the entry at name in folder holds, when it is a placeholder of this program's,
+// and its status.
+struct Found
+{
+    std::string owner;
+    struct stat status;
+};
+std::optional<Found> find(const OpenFolder &folder, const std::string &name);
+
+// True while the entry at name in folder is still the placeholder described by status.
+bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status);
+
+} // namespace placeholder
