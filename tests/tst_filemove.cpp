@@ -4,6 +4,7 @@
 #include "sorting/noreplacemove.h"
 #include "sorting/openfolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <fcntl.h>
@@ -405,14 +406,15 @@ extern "C" int renameat(int fromFolder, const char *from, int toFolder, const ch
 
 namespace {
 
-enum class Where { LocalWithPlaceholder, Exfat };
+enum class Where { Local, Exfat };
 
-// One run over the folder: every regular file in from moves to to. Returns the placeholders of other files it met.
-std::vector<std::string> runOnce(const fs::path &from, const fs::path &to, Where where)
+// One run over the folder through placeholders, as on a file system without a rename that refuses a taken name:
+// every regular file in from moves to to. Returns the placeholders of other files it met.
+std::vector<std::string> runOnce(const fs::path &from, const fs::path &to)
 {
     const OpenFolder source = OpenFolder::open(from.string());
     const OpenFolder destination = OpenFolder::open(to.string());
-    NoReplaceMove mover = where == Where::Exfat ? NoReplaceMove::forFolder(source) : NoReplaceMove(Method::Placeholder);
+    NoReplaceMove mover(Method::Placeholder);
     std::vector<std::string> strays;
     for (const fs::directory_entry &entry : fs::directory_iterator(from)) {
         const FreeNameMove moved = moveToFreeName(mover, source, entry.path().filename().string(), destination);
@@ -422,12 +424,12 @@ std::vector<std::string> runOnce(const fs::path &from, const fs::path &to, Where
 }
 
 // The same run in a process of its own that ends at the moment given; true when it ended there.
-bool runStoppedAt(Moment moment, const fs::path &from, const fs::path &to, Where where)
+bool runStoppedAt(Moment moment, const fs::path &from, const fs::path &to)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         stopAt = moment;
-        runOnce(from, to, where);
+        runOnce(from, to);
         ::_exit(1);
     }
     int status = 0;
@@ -479,8 +481,8 @@ TEST_P(StoppedRun, IsFinishedByTheNextRun)
     for (const std::string &name : row.taken)
         writeFile(to / name, "taken");
 
-    ASSERT_TRUE(runStoppedAt(row.moment, from, to, row.where)) << "the run did not stop where it was meant to";
-    EXPECT_EQ(runOnce(from, to, row.where), std::vector<std::string>());
+    ASSERT_TRUE(runStoppedAt(row.moment, from, to)) << "the run did not stop where it was meant to";
+    EXPECT_EQ(runOnce(from, to), std::vector<std::string>());
 
     EXPECT_EQ(contentsOf(to), row.expected);
     EXPECT_TRUE(fs::is_empty(from));
@@ -489,21 +491,13 @@ TEST_P(StoppedRun, IsFinishedByTheNextRun)
 INSTANTIATE_TEST_SUITE_P(
     Moments, StoppedRun,
     testing::Values(
-        StopCase{"NotStopped", Where::LocalWithPlaceholder, Moment::None, {}, {{"report.pdf", "moving"}}},
-        StopCase{"BeforePlaceholder",
-                 Where::LocalWithPlaceholder,
-                 Moment::BeforePlaceholder,
-                 {},
-                 {{"report.pdf", "moving"}}},
-        StopCase{"BetweenPlaceholderAndRename",
-                 Where::LocalWithPlaceholder,
-                 Moment::BeforeRename,
-                 {},
-                 {{"report.pdf", "moving"}}},
-        StopCase{"AfterRename", Where::LocalWithPlaceholder, Moment::AfterRename, {}, {{"report.pdf", "moving"}}},
+        StopCase{"NotStopped", Where::Local, Moment::None, {}, {{"report.pdf", "moving"}}},
+        StopCase{"BeforePlaceholder", Where::Local, Moment::BeforePlaceholder, {}, {{"report.pdf", "moving"}}},
+        StopCase{"BetweenPlaceholderAndRename", Where::Local, Moment::BeforeRename, {}, {{"report.pdf", "moving"}}},
+        StopCase{"AfterRename", Where::Local, Moment::AfterRename, {}, {{"report.pdf", "moving"}}},
         // The numbered name's placeholder is taken over too.
         StopCase{"BetweenPlaceholderAndRenameOfNumberedName",
-                 Where::LocalWithPlaceholder,
+                 Where::Local,
                  Moment::BeforeRename,
                  {"report.pdf"},
                  {{"report.pdf", "taken"}, {"report1.pdf", "moving"}}},
@@ -523,10 +517,10 @@ TEST(Placeholders, OfAnotherFileIsReportedAndStays)
     writeFile(from / "report.pdf", "first");
     writeFile(to / "report.pdf", "taken");
     // Stopped with a placeholder at report1.pdf; then the user renames the file it was for.
-    ASSERT_TRUE(runStoppedAt(Moment::BeforeRename, from, to, Where::LocalWithPlaceholder));
+    ASSERT_TRUE(runStoppedAt(Moment::BeforeRename, from, to));
     fs::rename(from / "report.pdf", from / "report1.pdf");
 
-    EXPECT_EQ(runOnce(from, to, Where::LocalWithPlaceholder), std::vector<std::string>{(to / "report1.pdf").string()});
+    EXPECT_EQ(runOnce(from, to), std::vector<std::string>{(to / "report1.pdf").string()});
 
     EXPECT_EQ(readFile(to / "report.pdf"), "taken");
     EXPECT_EQ(readFile(to / "report11.pdf"), "first");
@@ -545,7 +539,7 @@ TEST(Placeholders, LookalikeIsTheUsersFile)
     const std::string lookalike = "Quillmar placeholder for \"report.pdf\"\n";
     writeFile(to / "report.pdf", lookalike);
 
-    EXPECT_EQ(runOnce(from, to, Where::LocalWithPlaceholder), std::vector<std::string>());
+    EXPECT_EQ(runOnce(from, to), std::vector<std::string>());
 
     EXPECT_EQ(readFile(to / "report.pdf"), lookalike);
     EXPECT_EQ(readFile(to / "report1.pdf"), "moving");
@@ -558,7 +552,8 @@ struct MethodCase
 {
     std::string label;
     std::optional<FuseMount::Kind> kind;
-    Method method;
+    // Either, where newer versions of the driver offer the rename that refuses a taken name.
+    std::vector<Method> methods;
 };
 
 class MethodOfMount : public testing::TestWithParam<MethodCase>
@@ -588,15 +583,17 @@ TEST_P(MethodOfMount, IsLearntByTheFirstMove)
     EXPECT_TRUE(mover.move(folder, "one.pdf", documents, "one.pdf"));
     EXPECT_TRUE(mover.move(folder, "two.pdf", documents, "two.pdf"));
 
-    EXPECT_EQ(mover.method(), row.method);
+    EXPECT_NE(std::find(row.methods.begin(), row.methods.end(), mover.method()), row.methods.end())
+        << "learnt " << int(mover.method());
     EXPECT_EQ(readFile(base / "Documents/one.pdf"), "one.pdf");
     EXPECT_EQ(readFile(base / "Documents/two.pdf"), "two.pdf");
 }
 
 INSTANTIATE_TEST_SUITE_P(Mounts, MethodOfMount,
-                         testing::Values(MethodCase{"Local", std::nullopt, Method::Rename},
-                                         MethodCase{"Bindfs", FuseMount::Kind::Bindfs, Method::Link},
-                                         MethodCase{"Ntfs", FuseMount::Kind::Ntfs, Method::Link},
-                                         MethodCase{"Exfat", FuseMount::Kind::Exfat, Method::Placeholder},
-                                         MethodCase{"Fusefat", FuseMount::Kind::Vfat, Method::CheckThenRename}),
+                         testing::Values(MethodCase{"Local", std::nullopt, {Method::Rename}},
+                                         MethodCase{"Bindfs", FuseMount::Kind::Bindfs, {Method::Link}},
+                                         MethodCase{"Ntfs", FuseMount::Kind::Ntfs, {Method::Link}},
+                                         MethodCase{
+                                             "Exfat", FuseMount::Kind::Exfat, {Method::Placeholder, Method::Rename}},
+                                         MethodCase{"Fusefat", FuseMount::Kind::Vfat, {Method::CheckThenRename}}),
                          [](const testing::TestParamInfo<MethodCase> &row) { return row.param.label; });
