@@ -9,8 +9,8 @@ void MainWindow::sortFile(const std::string &filename, const OpenFolder &destina
         const FreeNameMove moved = moveToFreeName(run.mover, run.folder, filename, destination_folder);
         for (const std::string &stray : moved.strayPlaceholders)
             run.log.strayPlaceholder(stray);
-        run.log.moved(run.folder.pathOf(filename), destination_folder.pathOf(moved.newName));
+        run.log.moved(filename, destination_folder, moved.newName);
     } catch (const std::exception &error) {
-        run.log.failed(run.folder.pathOf(filename), error);
+        run.log.failed(filename, error);
     }
 }

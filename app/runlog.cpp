@@ -2,6 +2,7 @@
 
 #include "app/panetext.h"
 #include "app/shownname.h"
+#include "sorting/openfolder.h"
 
 #include <QCoreApplication>
 
@@ -9,48 +10,96 @@
 
 namespace {
 
+// Few enough that the window's thread keeps up, many enough that the moving thread rarely waits for the lock.
+constexpr std::size_t batchSize = 512;
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("MainWindow", text);
 }
 
-QString shownError(const std::exception &error)
-{
-    return shownName(error.what());
-}
-
 } // namespace
 
-void RunLog::line(const QString &line)
+void RunLog::moved(const std::string &name, const OpenFolder &to, const std::string &newName)
 {
-    if (!m_text.isEmpty())
-        m_text += u'\n';
-    m_text += line;
+    note({Kind::Moved, &to, name, newName});
 }
 
-void RunLog::moved(std::string_view from, std::string_view to)
+void RunLog::failed(const std::string &name, const std::exception &error)
 {
-    line(tr("Moved: %1 -> %2").arg(shownName(from), shownName(to)));
+    note({Kind::Failed, nullptr, name, error.what()});
 }
 
-void RunLog::failed(std::string_view path, const std::exception &error)
+void RunLog::unreadable(const std::exception &error)
 {
-    line(tr("Error moving file %1: %2").arg(shownName(path), shownError(error)));
+    note({Kind::Unreadable, nullptr, {}, error.what()});
 }
 
-void RunLog::unreadable(std::string_view folder, const std::exception &error)
+void RunLog::strayPlaceholder(const std::string &path)
 {
-    line(tr("Error reading directory %1: %2").arg(shownName(folder), shownError(error)));
+    note({Kind::Stray, nullptr, path, {}});
 }
 
-void RunLog::strayPlaceholder(std::string_view path)
+void RunLog::note(Entry entry)
 {
-    line(
-        tr("Found a placeholder that an interrupted move of another file left; it holds no data and can be deleted: %1")
-            .arg(shownName(path)));
+    m_filling.push_back(std::move(entry));
+    if (m_filling.size() >= batchSize)
+        pass();
 }
 
-void RunLog::show(QPlainTextEdit *pane)
+void RunLog::pass()
 {
-    fillPane(pane, std::exchange(m_text, {}));
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ready.push_back(std::exchange(m_filling, {}));
+    }
+    m_passed.notify_one();
+    m_filling.reserve(batchSize);
+}
+
+void RunLog::close()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ready.push_back(std::exchange(m_filling, {}));
+        m_closed = true;
+    }
+    m_passed.notify_one();
+}
+
+void RunLog::writeTo(PaneWriter &pane)
+{
+    const QString movedText = tr("Moved: %1 -> %2");
+    const QString failedText = tr("Error moving file %1: %2");
+    const QString unreadableText = tr("Error reading directory %1: %2");
+    const QString strayText = tr(
+        "Found a placeholder that an interrupted move of another file left; it holds no data and can be deleted: %1");
+    for (bool closed = false; !closed;) {
+        std::vector<std::vector<Entry>> batches;
+        {
+            std::unique_lock lock(m_mutex);
+            m_passed.wait(lock, [this] { return !m_ready.empty() || m_closed; });
+            batches.swap(m_ready);
+            closed = m_closed;
+        }
+        for (const std::vector<Entry> &batch : batches) {
+            for (const Entry &entry : batch) {
+                switch (entry.kind) {
+                case Kind::Moved:
+                    pane.appendLine(movedText.arg(shownName(pathIn(m_folder, entry.name)),
+                                                  shownName(entry.to->pathOf(entry.detail))));
+                    break;
+                case Kind::Failed:
+                    pane.appendLine(failedText.arg(shownName(pathIn(m_folder, entry.name)), shownName(entry.detail)));
+                    break;
+                case Kind::Unreadable:
+                    pane.appendLine(unreadableText.arg(shownName(m_folder), shownName(entry.detail)));
+                    break;
+                case Kind::Stray:
+                    pane.appendLine(strayText.arg(shownName(entry.name)));
+                    break;
+                }
+            }
+        }
+    }
 }

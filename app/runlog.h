@@ -1,28 +1,54 @@
 #pragma once
 
-#include <QString>
-
+#include <condition_variable>
 #include <exception>
-#include <string_view>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
-class QPlainTextEdit;
+class OpenFolder;
+class PaneWriter;
 
-// The lines of one run, each a paragraph of its own and in the order they happen, shown in the pane when the run
-// ends: filling the pane line by line costs more than the moves. Names appear as shownName writes them.
+// The lines of one run, in the order they happen. The thread that moves the files notes each outcome in a few
+// words; the window's thread, waiting for the run to end, turns them into lines and puts them into the pane
+// meanwhile, so that the pane is filled as soon as the last file is moved. Names appear as shownName writes them.
 class RunLog
 {
 public:
-    void line(const QString &line);
-    void moved(std::string_view from, std::string_view to);
-    // The one line for a file that stays where it was, whatever step of its move failed.
-    void failed(std::string_view path, const std::exception &error);
-    void unreadable(std::string_view folder, const std::exception &error);
-    // A placeholder that a stopped run left for another file.
-    void strayPlaceholder(std::string_view path);
+    // folder: the path of the chosen folder, which the moved files come from.
+    explicit RunLog(std::string folder) : m_folder(std::move(folder)) {}
 
-    // Replaces what the pane shows with the lines and shows their end; the log is empty afterwards.
-    void show(QPlainTextEdit *pane);
+    // What the moving thread notes.
+    void moved(const std::string &name, const OpenFolder &to, const std::string &newName);
+    // The one line for a file that stays where it was, whatever step of its move failed.
+    void failed(const std::string &name, const std::exception &error);
+    void unreadable(const std::exception &error);
+    // A placeholder that a stopped run left for another file.
+    void strayPlaceholder(const std::string &path);
+    // No more lines come.
+    void close();
+
+    // In the window's thread: writes the lines as they come until the log is closed.
+    void writeTo(PaneWriter &pane);
 
 private:
-    QString m_text;
+    enum class Kind { Moved, Failed, Unreadable, Stray };
+    struct Entry
+    {
+        Kind kind;
+        const OpenFolder *to;
+        std::string name;
+        std::string detail;
+    };
+    void note(Entry entry);
+    void pass();
+
+    const std::string m_folder;
+    // Filled by the moving thread alone, passed on a batch at a time.
+    std::vector<Entry> m_filling;
+    std::mutex m_mutex;
+    std::condition_variable m_passed;
+    std::vector<std::vector<Entry>> m_ready;
+    bool m_closed = false;
 };

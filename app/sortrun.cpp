@@ -1,6 +1,7 @@
 #include "app/sortrun.h"
 
 #include "app/mainwindow.h"
+#include "app/panetext.h"
 #include "app/runlog.h"
 #include "classification/downloads.h"
 #include "classification/tables.h"
@@ -12,6 +13,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 void MainWindow::sortFiles()
 {
@@ -52,17 +55,22 @@ void MainWindow::sortFiles()
         return;
     }
 
-    RunLog log;
-    log.line(tr("Result Summary: "));
+    PaneWriter pane(outputTextEdit);
+    pane.appendLine(tr("Result Summary: "));
+    RunLog log(sourceDirStdString);
     int totalFileCounts = 0;
+    std::optional<OpenFolder> folder;
     try {
-        const OpenFolder folder = OpenFolder::open(sourceDirStdString);
-        SortRun run{folder, DestinationFolders(folder), NoReplaceMove::forFolder(folder), log};
+        folder.emplace(OpenFolder::open(sourceDirStdString));
+    } catch (const std::exception &error) {
+        log.unreadable(error);
+    }
+    const auto sortEntries = [&](SortRun &run) {
         // A download's companion may come later in the listing than the file it holds back, so the names come first.
         downloads::InProgress inProgress;
-        for (FolderEntries names(folder); const auto name = names.next();)
+        for (FolderEntries names(run.folder); const auto name = names.next();)
             inProgress.note(name->name);
-        for (FolderEntries entries(folder); const auto entry = entries.next();) {
+        for (FolderEntries entries(run.folder); const auto entry = entries.next();) {
             const std::string filename(entry->name);
             if (filename == "Quillmar.cpp" || isCriticalFile(filename) || isHiddenFile(filename))
                 continue;
@@ -76,15 +84,30 @@ void MainWindow::sortFiles()
                     continue;
                 sortFile(filename, run.destinations.folder(categorizeFile(filename)), run);
             } catch (const std::exception &error) {
-                log.failed(folder.pathOf(filename), error);
+                log.failed(filename, error);
             }
         }
-    } catch (const std::exception &error) {
-        log.unreadable(sourceDirStdString, error);
+    };
+    if (folder) {
+        SortRun run{*folder, DestinationFolders(*folder), NoReplaceMove::forFolder(*folder), log};
+        // The files move on a thread of their own while this one puts their lines into the pane. Nothing else of the
+        // window runs meanwhile: the slot returns once both are done.
+        const std::jthread moving([&] {
+            try {
+                sortEntries(run);
+            } catch (const std::exception &error) {
+                log.unreadable(error);
+            }
+            log.close();
+        });
+        log.writeTo(pane);
+    } else {
+        log.close();
+        log.writeTo(pane);
     }
 
     if (totalFileCounts == 0) {
-        log.line(tr("There is currently no Files to Sort."));
+        pane.appendLine(tr("There is currently no Files to Sort."));
     } else {
         const bool hasFilesButNotSorted = !hasSortProcessStarted;
         const auto end = std::chrono::steady_clock::now();
@@ -93,9 +116,9 @@ void MainWindow::sortFiles()
             hasFilesButNotSorted
                 ? tr("No files was sorted. Exceptions may be toggled. Scanning Finished in %1 seconds with %2 file(s).")
                 : tr("Process Finished in %1 seconds with %2 file(s).");
-        log.line(closing.arg(QString::number(elapsed, 'f', 2), QString::number(totalFileCounts)));
+        pane.appendLine(closing.arg(QString::number(elapsed, 'f', 2), QString::number(totalFileCounts)));
     }
 
-    // One plain-text fill: no line is read as markup, and 100,000 lines go in within a second.
-    log.show(outputTextEdit);
+    // Plain text: no line is read as markup.
+    pane.finish();
 }

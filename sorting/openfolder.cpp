@@ -33,9 +33,9 @@ OpenFolder::~OpenFolder()
         ::close(m_fd);
 }
 
-std::string OpenFolder::pathOf(std::string_view name) const
+std::string pathIn(std::string_view folder, std::string_view name)
 {
-    std::string path = m_path;
+    std::string path(folder);
     if (!path.ends_with('/'))
         path += '/';
     path += name;

@@ -4,6 +4,9 @@
 #include <string_view>
 #include <utility>
 
+// The path of the entry name in the folder at path, as a listing of the folder gives it: one '/' between them.
+std::string pathIn(std::string_view folder, std::string_view name);
+
 // A folder held open by its descriptor for a whole run. Every step inside it is taken relative to the folder itself,
 // so a link put in its place, or in place of one of its sub-folders, leads nowhere else.
 class OpenFolder
@@ -21,8 +24,8 @@ public:
 
     int fd() const { return m_fd; }
     const std::string &path() const { return m_path; }
-    // The path of an entry, as the lines show it: the folder's path, '/', the name.
-    std::string pathOf(std::string_view name) const;
+    // The path of an entry, as the lines show it.
+    std::string pathOf(std::string_view name) const { return pathIn(m_path, name); }
 
     // Opens the sub-folder name, never through a link, making it first when it is missing; made tells whether it was.
     // Its path is this one's, '/' and the name. Throws std::filesystem::filesystem_error about reportedPath, the
