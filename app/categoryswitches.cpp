@@ -1,7 +1,7 @@
-#include "app/categoryboxes.h"
-#include "app/mainwindow.h"
-#include "classification/categories.h"
-#include "classification/tables.h"
+#include "categories.h"
+#include "categoryboxes.h"
+#include "mainwindow.h"
+#include "tables.h"
 #include "ui_mainwindow.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "app/mainwindow.h"
-#include "app/panetext.h"
-#include "sorting/freename.h"
+#include "freename.h"
+#include "mainwindow.h"
+#include "panetext.h"
 
 void MainWindow::sortFile(const std::string &filepath, const std::string &destination_folder, QString &outputText)
 {

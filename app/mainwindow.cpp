@@ -1,6 +1,6 @@
-#include "app/mainwindow.h"
+#include "mainwindow.h"
 
-#include "app/categoryboxes.h"
+#include "categoryboxes.h"
 #include "ui_mainwindow.h"
 
 #include <QDesktopServices>

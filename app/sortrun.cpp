@@ -1,8 +1,9 @@
-#include "app/mainwindow.h"
-#include "app/panetext.h"
-#include "classification/downloads.h"
-#include "classification/tables.h"
-#include "sorting/destinationfolders.h"
+#include "destinationfolders.h"
+#include "downloads.h"
+#include "downloadsinfolder.h"
+#include "mainwindow.h"
+#include "panetext.h"
+#include "tables.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -56,7 +57,7 @@ void MainWindow::sortFiles()
     DestinationFolders destinationFolders(sourceDirStdString);
     try {
         // A download's companion may come later in the listing than the file it holds back, so the names come first.
-        const downloads::InProgress inProgress = downloads::InProgress::inFolder(sourceDirStdString);
+        const downloads::InProgress inProgress = downloadsInProgress(sourceDirStdString);
         for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(sourceDirStdString)) {
             const std::string fullFilePath = entry.path().string();
             const std::string filename = entry.path().filename().string();

@@ -2,8 +2,8 @@
 // plainloop DIR sorts DIR and prints its time in seconds, its peak and its starting size in megabytes.
 
 #include "benchfixture.h"
-#include "classification/filetests.h"
-#include "sorting/renamenoreplace.h"
+#include "filetests.h"
+#include "renamenoreplace.h"
 
 #include <cstdio>
 #include <filesystem>

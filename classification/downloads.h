@@ -18,10 +18,6 @@ bool isTemporaryName(std::string_view name);
 class InProgress
 {
 public:
-    // Reads the folder's names once, without a status query; throws std::filesystem::filesystem_error when the folder
-    // cannot be read.
-    static InProgress inFolder(const std::string &folder);
-
     // Takes a name of the folder, or its path.
     void note(std::string_view path);
     bool contains(std::string_view name) const;

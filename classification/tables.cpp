@@ -1,6 +1,6 @@
-#include "classification/tables.h"
+#include "tables.h"
 
-#include "classification/categories.h"
+#include "categories.h"
 
 #include <cstdint>
 #include <cstdio>

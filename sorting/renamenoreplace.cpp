@@ -1,4 +1,4 @@
-#include "sorting/renamenoreplace.h"
+#include "renamenoreplace.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "app/lighttext.h"
 #include "fixture.h"
+#include "lighttext.h"
 #include "modalanswerer.h"
 #include "windowdriver.h"
 

@@ -1,4 +1,5 @@
-#include "classification/downloads.h"
+#include "downloads.h"
+#include "downloadsinfolder.h"
 #include "files.h"
 
 #include <filesystem>
@@ -70,10 +71,9 @@ TEST(DownloadsInFolder, AreReadFromItsNames)
     const TemporaryFolder temp;
     for (const char *name : {"big.iso.part", "big.iso", "x.iso.aria2", "x.iso", "notes.txt"})
         writeFile(temp.path() / name, "");
-    const downloads::InProgress inProgress = downloads::InProgress::inFolder(temp.path().string());
+    const downloads::InProgress inProgress = downloadsInProgress(temp.path().string());
     for (const char *name : {"big.iso.part", "big.iso", "x.iso.aria2", "x.iso"})
         EXPECT_TRUE(inProgress.contains(name)) << name;
     EXPECT_FALSE(inProgress.contains("notes.txt"));
-    EXPECT_THROW(downloads::InProgress::inFolder((temp.path() / "missing").string()),
-                 std::filesystem::filesystem_error);
+    EXPECT_THROW(downloadsInProgress((temp.path() / "missing").string()), std::filesystem::filesystem_error);
 }

@@ -1,7 +1,7 @@
 #include "files.h"
+#include "freename.h"
 #include "realfs.h"
-#include "sorting/freename.h"
-#include "sorting/renamenoreplace.h"
+#include "renamenoreplace.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "classification/filetests.h"
-#include "classification/tables.h"
+#include "filetests.h"
+#include "tables.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,7 +1,7 @@
-#include "classification/downloads.h"
-#include "classification/filetests.h"
+#include "downloads.h"
 #include "expectedtables.h"
 #include "files.h"
+#include "filetests.h"
 #include "windowdriver.h"
 
 #include <QRandomGenerator>

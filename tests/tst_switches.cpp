@@ -1,6 +1,6 @@
-#include "classification/tables.h"
 #include "expectedtables.h"
 #include "fixture.h"
+#include "tables.h"
 #include "windowdriver.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "classification/categories.h"
-#include "classification/tables.h"
+#include "categories.h"
 #include "expectedtables.h"
+#include "tables.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mainwindow.h"
+#include "mainwindow.h"
 #include "modalanswerer.h"
 
 #include <QCheckBox>
