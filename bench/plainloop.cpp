@@ -3,12 +3,11 @@
 
 #include "benchfixture.h"
 #include "filetests.h"
-#include "renamenoreplace.h"
+#include "freename.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <unordered_set>
 
 namespace fs = std::filesystem;
@@ -28,11 +27,7 @@ void plainLoop(const fs::path &dir)
         const std::string folder = base + filetests::categoryPath(name);
         if (folders.insert(folder).second)
             fs::create_directories(folder);
-        const std::string_view extension = filetests::extensionOf(name);
-        const std::string stem = name.substr(0, name.size() - extension.size());
-        std::string target = folder + '/' + name;
-        for (int number = 1; !renameNoReplace(entry.path().string(), target); ++number)
-            target = folder + '/' + stem + std::to_string(number) + std::string(extension);
+        moveToFreeName(entry.path().string(), folder);
     }
 }
 
