@@ -281,7 +281,7 @@ void TestForm::stacking()
 
     // A widget's children are kept in stacking order, lowest first.
     QStringList children;
-    for (const QObject *child : driver->window().findChild<QWidget *>(parent)->children()) {
+    for (const QObject *child : driver->widget(parent.toStdString())->children()) {
         if (child->isWidgetType())
             children.append(child->objectName());
     }
