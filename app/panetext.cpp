@@ -1,10 +1,17 @@
 #include "panetext.h"
 
+#include <QCoreApplication>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+
+QString moveErrorLine(const std::string &filepath, const std::exception &error)
+{
+    return QCoreApplication::translate("MainWindow", "Error moving file %1: %2")
+        .arg(QString::fromStdString(filepath), QString::fromUtf8(error.what()));
+}
 
 // Once the pane holds more than it shows, its scroll bar comes in a queued call, and the narrower pane lays out
 // anew every line it holds. Qt then also renews its record of the widest line, over every line, when it next lays

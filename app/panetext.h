@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <exception>
@@ -16,11 +15,7 @@ inline void appendLine(QString &text, const QString &line)
 }
 
 // The one line for a file that stays where it was, whatever step of its move failed.
-inline QString moveErrorLine(const std::string &filepath, const std::exception &error)
-{
-    return QCoreApplication::translate("MainWindow", "Error moving file %1: %2")
-        .arg(QString::fromStdString(filepath), QString::fromUtf8(error.what()));
-}
+QString moveErrorLine(const std::string &filepath, const std::exception &error);
 
 // Replaces what the pane shows with the run's text, as plain text, and shows its end. Takes the text, so that a long
 // log never exists twice.

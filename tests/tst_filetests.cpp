@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// What a run decides from a file's name alone.
+// What a run decides from a file's name and the category switches.
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr std::string_view none;
 
 } // namespace
 
-TEST_P(NameTests, DecideFromTheNameAlone)
+TEST_P(NameTests, DecideWhetherAndWhereItMoves)
 {
     const Name &row = GetParam();
     EXPECT_EQ(filetests::extensionOf(row.name), row.extension);
