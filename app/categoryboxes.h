@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QList>
+namespace Ui {
+class MainWindow;
+}
 
-class QCheckBox;
-class QWidget;
-
-// The window's nine boxes under "Exceptions", in the order of the category table.
-QList<QCheckBox *> categoryBoxes(const QWidget &window);
+// Checks or unchecks the window's nine boxes under "Exceptions", in the order of the categories. Each box that
+// changes emits toggled, and so sets its switch, before the next one is set.
+void setCategoryBoxes(Ui::MainWindow &ui, bool checked);

@@ -1,6 +1,6 @@
-#include "app/mainwindow.h"
-#include "app/sortrun.h"
-#include "sorting/freename.h"
+#include "freename.h"
+#include "mainwindow.h"
+#include "sortrun.h"
 
 void MainWindow::sortFile(const std::string &filename, const OpenFolder &destination_folder, SortRun &run)
 {

@@ -1,6 +1,6 @@
-#include "classification/filetests.h"
+#include "filetests.h"
 
-#include "app/mainwindow.h"
+#include "mainwindow.h"
 
 std::string MainWindow::getFileExtension(const std::string &path)
 {

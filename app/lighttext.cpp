@@ -1,4 +1,4 @@
-#include "app/lighttext.h"
+#include "lighttext.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,5 +1,5 @@
-#include "app/lighttext.h"
-#include "app/mainwindow.h"
+#include "lighttext.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "app/mainwindow.h"
+#include "mainwindow.h"
 
-#include "app/categoryboxes.h"
+#include "categoryboxes.h"
 #include "ui_mainwindow.h"
 
 #include <QDesktopServices>
@@ -17,8 +17,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     // The form leaves the boxes unchecked, so this emits nothing; it states the start from which All, checked
     // next, turns every switch on, whatever the form holds.
-    for (QCheckBox *box : categoryBoxes(*this))
-        box->setChecked(false);
+    setCategoryBoxes(*ui, false);
     // Every category starts excluded: a first click on Start moves only files whose extension the table does not
     // know, into Uncategorized.
     ui->All->setChecked(true);

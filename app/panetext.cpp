@@ -1,4 +1,4 @@
-#include "app/panetext.h"
+#include "panetext.h"
 
 #include <QCoreApplication>
 #include <QPlainTextDocumentLayout>

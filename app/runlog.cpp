@@ -1,8 +1,8 @@
-#include "app/runlog.h"
+#include "runlog.h"
 
-#include "app/panetext.h"
-#include "app/shownname.h"
-#include "sorting/openfolder.h"
+#include "openfolder.h"
+#include "panetext.h"
+#include "shownname.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "app/shownname.h"
+#include "shownname.h"
 
 #include <optional>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "app/sortrun.h"
+#include "sortrun.h"
 
-#include "app/mainwindow.h"
-#include "app/panetext.h"
-#include "app/runlog.h"
-#include "classification/downloads.h"
-#include "classification/tables.h"
-#include "sorting/folderentries.h"
+#include "downloads.h"
+#include "folderentries.h"
+#include "mainwindow.h"
+#include "panetext.h"
+#include "runlog.h"
+#include "tables.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/runlog.h"
-#include "sorting/destinationfolders.h"
-#include "sorting/noreplacemove.h"
-#include "sorting/openfolder.h"
+#include "destinationfolders.h"
+#include "noreplacemove.h"
+#include "openfolder.h"
+#include "runlog.h"
 
 // What the moves of one run share: the chosen folder, held open, the folders made below it, the way its file system
 // moves a file without replacing anything, and the lines.

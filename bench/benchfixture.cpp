@@ -1,7 +1,7 @@
 #include "benchfixture.h"
 
-#include "classification/downloads.h"
-#include "classification/filetests.h"
+#include "downloads.h"
+#include "filetests.h"
 
 #include <cerrno>
 #include <cstdlib>

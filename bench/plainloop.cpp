@@ -2,12 +2,12 @@
 // plainloop DIR sorts DIR and prints its time in seconds, its peak and its starting size in megabytes.
 
 #include "benchfixture.h"
-#include "classification/filetests.h"
-#include "sorting/destinationfolders.h"
-#include "sorting/folderentries.h"
-#include "sorting/freename.h"
-#include "sorting/noreplacemove.h"
-#include "sorting/openfolder.h"
+#include "destinationfolders.h"
+#include "filetests.h"
+#include "folderentries.h"
+#include "freename.h"
+#include "noreplacemove.h"
+#include "openfolder.h"
 
 #include <cstdio>
 #include <string>

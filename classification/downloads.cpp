@@ -1,6 +1,6 @@
-#include "classification/downloads.h"
+#include "downloads.h"
 
-#include "classification/filetests.h"
+#include "filetests.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "classification/filetests.h"
+#include "filetests.h"
 
-#include "classification/tables.h"
+#include "tables.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// What decides, from a name alone, whether a file of the chosen folder moves and where to.
+// What decides, from a file's name and the category switches, whether a file of the chosen folder moves and where to.
 namespace filetests {
 
 // The path's last component: everything after its last '/'.

@@ -1,6 +1,6 @@
-#include "classification/tables.h"
+#include "tables.h"
 
-#include "classification/categories.h"
+#include "categories.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -90,8 +90,8 @@ const std::unordered_map<std::string, std::string> CATEGORIES = buildCategories(
 
 std::map<std::string, bool> FileCategory = [] {
     std::map<std::string, bool> switches;
-    for (const CategoryBox &entry : CATEGORY_BOXES)
-        switches.emplace(entry.category, false);
+    for (const std::string_view name : CATEGORY_NAMES)
+        switches.emplace(name, false);
     return switches;
 }();
 

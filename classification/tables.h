@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classification/categories.h"
+#include "categories.h"
 
 #include <map>
 #include <string>

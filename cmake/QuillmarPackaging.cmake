@@ -23,12 +23,11 @@ foreach(source IN ITEMS ${QUILLMAR_PACKAGING_DIR}/changelog ${QUILLMAR_PACKAGING
                        VERBATIM)
     list(APPEND compressed ${output})
 endforeach()
-add_custom_target(quillmar_package_files DEPENDS ${compressed})
-# Whatever builds the program builds everything its installation needs, so that cpack and `cmake --install` work
-# after `./scripts/run` too.
-add_dependencies(quillmar quillmar_package_files)
-# cpack packs what the last build made, as `cmake --install` does, instead of first walking the whole build again.
-set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+# Every document the installation carries, as one target of the whole build, which cpack builds first as usual; the
+# configured ones are made when the build is configured.
+add_custom_target(quillmar_documents ALL
+                  DEPENDS ${compressed} ${QUILLMAR_PACKAGING_OUT}/copyright
+                          ${QUILLMAR_PACKAGING_OUT}/org.example.quillmar.metainfo.xml)
 
 install(FILES ${QUILLMAR_PACKAGING_OUT}/gz/changelog.gz ${QUILLMAR_PACKAGING_OUT}/copyright
         DESTINATION ${QUILLMAR_DOC_DIR})

@@ -1,4 +1,4 @@
-#include "sorting/destinationfolders.h"
+#include "destinationfolders.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sorting/openfolder.h"
+#include "openfolder.h"
 
 #include <string>
 #include <unordered_map>

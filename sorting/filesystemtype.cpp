@@ -1,4 +1,4 @@
-#include "sorting/filesystemtype.h"
+#include "filesystemtype.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
-#include "sorting/folderentries.h"
+#include "folderentries.h"
 
-#include "sorting/systemerror.h"
+#include "systemerror.h"
 
 #include <cerrno>
 #include <fcntl.h>

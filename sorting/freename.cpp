@@ -1,7 +1,7 @@
-#include "sorting/freename.h"
+#include "freename.h"
 
-#include "classification/filetests.h"
-#include "sorting/placeholder.h"
+#include "filetests.h"
+#include "placeholder.h"
 
 #include <filesystem>
 #include <string_view>

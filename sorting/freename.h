@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sorting/noreplacemove.h"
-#include "sorting/openfolder.h"
+#include "noreplacemove.h"
+#include "openfolder.h"
 
 #include <string>
 #include <vector>

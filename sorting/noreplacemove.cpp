@@ -1,8 +1,8 @@
-#include "sorting/noreplacemove.h"
+#include "noreplacemove.h"
 
-#include "sorting/filesystemtype.h"
-#include "sorting/placeholder.h"
-#include "sorting/systemerror.h"
+#include "filesystemtype.h"
+#include "placeholder.h"
+#include "systemerror.h"
 
 #include <cerrno>
 #include <fcntl.h>

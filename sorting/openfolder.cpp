@@ -1,6 +1,6 @@
-#include "sorting/openfolder.h"
+#include "openfolder.h"
 
-#include "sorting/systemerror.h"
+#include "systemerror.h"
 
 #include <cerrno>
 #include <fcntl.h>

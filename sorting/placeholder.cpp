@@ -1,6 +1,6 @@
-#include "sorting/placeholder.h"
+#include "placeholder.h"
 
-#include "sorting/systemerror.h"
+#include "systemerror.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "sorting/systemerror.h"
+#include "systemerror.h"
 
 #include <cerrno>
 #include <string>

@@ -1,5 +1,6 @@
-#include "app/lighttext.h"
+#include "currentfolder.h"
 #include "fixture.h"
+#include "lighttext.h"
 #include "modalanswerer.h"
 #include "windowdriver.h"
 
@@ -172,9 +173,8 @@ void TestContrast::readable()
     useLightText();
     Fixture fixture;
     QVERIFY(fixture.isValid());
-    const QString previousCurrent = QDir::currentPath();
-    if (typedIsCurrentDir)
-        QVERIFY(QDir::setCurrent(fixture.path()));
+    const CurrentFolder current(typedIsCurrentDir ? fixture.path() : QDir::currentPath());
+    QVERIFY(current.isSet());
     WindowDriver driver;
 
     QList<Reading> readings;
@@ -189,7 +189,6 @@ void TestContrast::readable()
         });
         driver.clickButton("sortButton");
     }
-    QDir::setCurrent(previousCurrent);
 
     QStringList read;
     QStringList unreadable;

@@ -1,7 +1,5 @@
-#include "classification/downloads.h"
-#include "files.h"
+#include "downloads.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>

@@ -1,8 +1,8 @@
 #include "files.h"
+#include "freename.h"
+#include "noreplacemove.h"
+#include "openfolder.h"
 #include "realfs.h"
-#include "sorting/freename.h"
-#include "sorting/noreplacemove.h"
-#include "sorting/openfolder.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -67,6 +67,11 @@ void TestForm::members_data()
     QTest::addColumn<QString>("styleSheet");
     QTest::addColumn<QString>("text");
 
+    // Style sheets that several widgets carry, named once; a row shows only what is its own.
+    const QString linkStyle = u"background: none; outline: none; color: white; border:none; padding: 0;"_s;
+    const QString boxStyle = u"color: white;"_s;
+    const QString helpStyle = u"border-radius:10px;background: gray;color:black;"_s;
+
     QTest::newRow("1 centralwidget") << u"centralwidget"_s << "QWidget"_ba << u"MainWindow"_s << u""_s << QRect()
                                      << u""_s << u""_s;
     QTest::newRow("2 frame") << u"frame"_s << "QFrame"_ba << u"centralwidget"_s << u""_s << QRect(0, 0, 900, 41)
@@ -77,41 +82,33 @@ void TestForm::members_data()
                                               << QRect(200, 0, 121, 41) << u""_s << u""_s;
     QTest::newRow("5 horizontalLayout") << u"horizontalLayout"_s << "QHBoxLayout"_ba << u"horizontalLayoutWidget"_s
                                         << u""_s << QRect() << u""_s << u""_s;
-    QTest::newRow("6 githubLink")
-        << u"githubLink"_s << "QPushButton"_ba << u"horizontalLayoutWidget"_s << u"horizontalLayout"_s << QRect()
-        << u"background: none; outline: none; color: white; border:none; padding: 0;border:none"_s << u"Github"_s;
+    QTest::newRow("6 githubLink") << u"githubLink"_s << "QPushButton"_ba << u"horizontalLayoutWidget"_s
+                                  << u"horizontalLayout"_s << QRect() << linkStyle + u"border:none"_s << u"Github"_s;
     QTest::newRow("7 horizontalLayoutWidget_2") << u"horizontalLayoutWidget_2"_s << "QWidget"_ba << u"frame"_s << u""_s
                                                 << QRect(320, 0, 121, 41) << u""_s << u""_s;
     QTest::newRow("8 horizontalLayout_2") << u"horizontalLayout_2"_s << "QHBoxLayout"_ba
                                           << u"horizontalLayoutWidget_2"_s << u""_s << QRect() << u""_s << u""_s;
     QTest::newRow("9 documentation_link")
         << u"documentation_link"_s << "QPushButton"_ba << u"horizontalLayoutWidget_2"_s << u"horizontalLayout_2"_s
-        << QRect() << u"background: none; outline: none; color: white; border:none; padding: 0;"_s
-        << u"Documentation"_s;
+        << QRect() << linkStyle << u"Documentation"_s;
     QTest::newRow("10 horizontalLayoutWidget_3") << u"horizontalLayoutWidget_3"_s << "QWidget"_ba << u"frame"_s << u""_s
                                                  << QRect(440, 0, 121, 41) << u""_s << u""_s;
     QTest::newRow("11 horizontalLayout_3") << u"horizontalLayout_3"_s << "QHBoxLayout"_ba
                                            << u"horizontalLayoutWidget_3"_s << u""_s << QRect() << u""_s << u""_s;
     QTest::newRow("12 update_link") << u"update_link"_s << "QPushButton"_ba << u"horizontalLayoutWidget_3"_s
-                                    << u"horizontalLayout_3"_s << QRect()
-                                    << u"background: none; outline: none; color: white; border:none; padding: 0;"_s
-                                    << u"Update"_s;
+                                    << u"horizontalLayout_3"_s << QRect() << linkStyle << u"Update"_s;
     QTest::newRow("13 horizontalLayoutWidget_4") << u"horizontalLayoutWidget_4"_s << "QWidget"_ba << u"frame"_s << u""_s
                                                  << QRect(560, 0, 121, 41) << u""_s << u""_s;
     QTest::newRow("14 horizontalLayout_4") << u"horizontalLayout_4"_s << "QHBoxLayout"_ba
                                            << u"horizontalLayoutWidget_4"_s << u""_s << QRect() << u""_s << u""_s;
     QTest::newRow("15 githubLink_4") << u"githubLink_4"_s << "QPushButton"_ba << u"horizontalLayoutWidget_4"_s
-                                     << u"horizontalLayout_4"_s << QRect()
-                                     << u"background: none; outline: none; color: white; border:none; padding: 0;"_s
-                                     << u"Linux Support"_s;
+                                     << u"horizontalLayout_4"_s << QRect() << linkStyle << u"Linux Support"_s;
     QTest::newRow("16 horizontalLayoutWidget_5") << u"horizontalLayoutWidget_5"_s << "QWidget"_ba << u"frame"_s << u""_s
                                                  << QRect(70, 20, 121, 41) << u""_s << u""_s;
     QTest::newRow("17 horizontalLayout_5") << u"horizontalLayout_5"_s << "QHBoxLayout"_ba
                                            << u"horizontalLayoutWidget_5"_s << u""_s << QRect() << u""_s << u""_s;
     QTest::newRow("18 githubLink_5") << u"githubLink_5"_s << "QPushButton"_ba << u"horizontalLayoutWidget_5"_s
-                                     << u"horizontalLayout_5"_s << QRect()
-                                     << u"background: none; outline: none; color: white; border:none; padding: 0;"_s
-                                     << u"Linux Support"_s;
+                                     << u"horizontalLayout_5"_s << QRect() << linkStyle << u"Linux Support"_s;
     QTest::newRow("19 frame_2")
         << u"frame_2"_s << "QFrame"_ba << u"centralwidget"_s << u""_s << QRect(0, 0, 200, 41)
         << u"background:#36393C; border-bottom: 1px solid gray;border-radius:none; border-right: 1px solid gray;"_s
@@ -126,53 +123,46 @@ void TestForm::members_data()
     QTest::newRow("23 frame_3") << u"frame_3"_s << "QFrame"_ba << u"centralwidget"_s << u""_s << QRect(0, 0, 200, 571)
                                 << u"background: #303438; border-radius: 5px;"_s << u""_s;
     QTest::newRow("24 All") << u"All"_s << "QCheckBox"_ba << u"frame_3"_s << u""_s << QRect(50, 110, 101, 26)
-                            << u"color: white;"_s << u"All"_s;
+                            << boxStyle << u"All"_s;
     QTest::newRow("25 label") << u"label"_s << "QLabel"_ba << u"frame_3"_s << u""_s << QRect(50, 80, 101, 20)
                               << u"opacity: 50%; font-size: 10px;color: white;"_s << u"Exceptions"_s;
     QTest::newRow("26 Documents") << u"Documents"_s << "QCheckBox"_ba << u"frame_3"_s << u""_s
-                                  << QRect(50, 140, 101, 26) << u"color: white;"_s << u"Documents"_s;
+                                  << QRect(50, 140, 101, 26) << boxStyle << u"Documents"_s;
     QTest::newRow("27 Images") << u"Images"_s << "QCheckBox"_ba << u"frame_3"_s << u""_s << QRect(50, 170, 93, 26)
-                               << u"color: white;"_s << u"Images"_s;
+                               << boxStyle << u"Images"_s;
     QTest::newRow("28 Audios") << u"Audios"_s << "QCheckBox"_ba << u"frame_3"_s << u""_s << QRect(50, 200, 93, 26)
-                               << u"color: white;"_s << u"Audios"_s;
+                               << boxStyle << u"Audios"_s;
     QTest::newRow("29 Videos") << u"Videos"_s << "QCheckBox"_ba << u"frame_3"_s << u""_s << QRect(50, 230, 93, 26)
-                               << u"color: white;"_s << u"Videos"_s;
+                               << boxStyle << u"Videos"_s;
     QTest::newRow("30 Codes") << u"Codes"_s << "QCheckBox"_ba << u"frame_3"_s << u""_s << QRect(50, 260, 93, 26)
-                              << u"color: white;"_s << u"Codes"_s;
+                              << boxStyle << u"Codes"_s;
     QTest::newRow("31 PlainFiles") << u"PlainFiles"_s << "QCheckBox"_ba << u"frame_3"_s << u""_s
-                                   << QRect(50, 290, 93, 26) << u"color: white;"_s << u"Plain Files"_s;
+                                   << QRect(50, 290, 93, 26) << boxStyle << u"Plain Files"_s;
     QTest::newRow("32 SystemFiles") << u"SystemFiles"_s << "QCheckBox"_ba << u"frame_3"_s << u""_s
-                                    << QRect(50, 320, 111, 26) << u"color: white;"_s << u"System Files"_s;
+                                    << QRect(50, 320, 111, 26) << boxStyle << u"System Files"_s;
     QTest::newRow("33 line_5") << u"line_5"_s << "QFrame"_ba << u"frame_3"_s << u""_s << QRect(40, 560, 118, 3) << u""_s
                                << u""_s;
     QTest::newRow("34 Executables") << u"Executables"_s << "QCheckBox"_ba << u"frame_3"_s << u""_s
-                                    << QRect(50, 350, 111, 26) << u"color: white;"_s << u"Executables"_s;
+                                    << QRect(50, 350, 111, 26) << boxStyle << u"Executables"_s;
     QTest::newRow("35 pushButton") << u"pushButton"_s << "QPushButton"_ba << u"frame_3"_s << u""_s
-                                   << QRect(160, 110, 21, 21) << u"border-radius:10px;background: gray;color:black;"_s
-                                   << u"?"_s;
+                                   << QRect(160, 110, 21, 21) << helpStyle << u"?"_s;
     QTest::newRow("36 pushButton_2") << u"pushButton_2"_s << "QPushButton"_ba << u"frame_3"_s << u""_s
-                                     << QRect(160, 260, 21, 21) << u"border-radius:10px;background: gray;color:black;"_s
-                                     << u"?"_s;
+                                     << QRect(160, 260, 21, 21) << helpStyle << u"?"_s;
     QTest::newRow("37 pushButton_3") << u"pushButton_3"_s << "QPushButton"_ba << u"frame_3"_s << u""_s
-                                     << QRect(160, 320, 21, 21) << u"border-radius:10px;background: gray;color:black;"_s
-                                     << u"?"_s;
+                                     << QRect(160, 320, 21, 21) << helpStyle << u"?"_s;
     QTest::newRow("38 pushButton_4") << u"pushButton_4"_s << "QPushButton"_ba << u"frame_3"_s << u""_s
-                                     << QRect(160, 350, 21, 21) << u"border-radius:10px;background: gray;color:black;"_s
-                                     << u"?"_s;
+                                     << QRect(160, 350, 21, 21) << helpStyle << u"?"_s;
     QTest::newRow("39 pushButton_5") << u"pushButton_5"_s << "QPushButton"_ba << u"frame_3"_s << u""_s
-                                     << QRect(160, 540, 21, 21) << u"border-radius:10px;background: gray;color:black;"_s
-                                     << u"?"_s;
+                                     << QRect(160, 540, 21, 21) << helpStyle << u"?"_s;
     QTest::newRow("40 advanceConfig") << u"advanceConfig"_s << "QPushButton"_ba << u"frame_3"_s << u""_s
                                       << QRect(20, 540, 131, 20) << u"font-size: 11px;"_s
                                       << u"Advance Configurations"_s;
     QTest::newRow("41 pushButton_6") << u"pushButton_6"_s << "QPushButton"_ba << u"frame_3"_s << u""_s
-                                     << QRect(160, 80, 21, 21) << u"border-radius:10px;background: gray;color:black;"_s
-                                     << u"?"_s;
+                                     << QRect(160, 80, 21, 21) << helpStyle << u"?"_s;
     QTest::newRow("42 Shortcuts") << u"Shortcuts"_s << "QCheckBox"_ba << u"frame_3"_s << u""_s
-                                  << QRect(50, 380, 111, 26) << u"color: white;"_s << u"Shortcuts"_s;
+                                  << QRect(50, 380, 111, 26) << boxStyle << u"Shortcuts"_s;
     QTest::newRow("43 pushButton_7") << u"pushButton_7"_s << "QPushButton"_ba << u"frame_3"_s << u""_s
-                                     << QRect(160, 380, 21, 21) << u"border-radius:10px;background: gray;color:black;"_s
-                                     << u"?"_s;
+                                     << QRect(160, 380, 21, 21) << helpStyle << u"?"_s;
     QTest::newRow("44 directoryLineEdit")
         << u"directoryLineEdit"_s << "QLineEdit"_ba << u"centralwidget"_s << u""_s << QRect(210, 50, 538, 39)
         << u"background: #303438; color: white;  border: 1px solid gray;border-radius: 5px;"_s << u""_s;
@@ -213,10 +203,10 @@ void TestForm::members()
     auto *widget = qobject_cast<QWidget *>(object);
     QVERIFY(widget);
     QCOMPARE(widget->parent() == &window ? u"MainWindow"_s : widget->parent()->objectName(), parent);
-    if (!layout.isEmpty())
+    if (!layout.isEmpty()) {
         QCOMPARE(widget->parentWidget()->layout()->objectName(), layout);
-    if (!layout.isEmpty())
         QCOMPARE(widget->parentWidget()->layout()->indexOf(widget), 0);
+    }
     if (!geometry.isNull())
         QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(widget->styleSheet(), styleSheet);
@@ -281,7 +271,7 @@ void TestForm::stacking()
 
     // A widget's children are kept in stacking order, lowest first.
     QStringList children;
-    for (const QObject *child : driver->window().findChild<QWidget *>(parent)->children()) {
+    for (const QObject *child : driver->widget(parent.toStdString())->children()) {
         if (child->isWidgetType())
             children.append(child->objectName());
     }

@@ -1,8 +1,7 @@
-#include "classification/categories.h"
-#include "classification/downloads.h"
-#include "classification/filetests.h"
-#include "classification/tables.h"
+#include "downloads.h"
+#include "expectedtables.h"
 #include "files.h"
+#include "filetests.h"
 #include "windowdriver.h"
 
 #include <QRandomGenerator>
@@ -13,10 +12,13 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,20 +76,42 @@ const char *describe(Outcome outcome)
     return "";
 }
 
+// The sub-folder a file of that name moves to: its category and its extension in lower case with a capital first
+// letter, or a folder of its own for no extension or one the table does not know.
+std::string folderOf(const std::string &name)
+{
+    const std::string_view extension = filetests::extensionOf(name);
+    if (extension.empty())
+        return "Plain-Files";
+    const std::optional<std::string_view> category = expectedCategoryOf(extension);
+    if (!category)
+        return "Uncategorized";
+    std::string folder(extension.substr(1));
+    for (char &c : folder)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (folder.front() >= 'a' && folder.front() <= 'z')
+        folder.front() = static_cast<char>(folder.front() - 'a' + 'A');
+    return std::string(*category) + '/' + folder;
+}
+
+using HeldBack = std::set<std::string, std::less<>>;
+
 // What the rules say of a top-level entry, judged before the run.
-Outcome outcomeOf(const fs::path &dir, const std::string &name, const std::set<std::string> &held,
+Outcome outcomeOf(const fs::path &dir, const std::string &name, const HeldBack &held,
                   const downloads::InProgress &inProgress)
 {
     std::error_code error;
-    if (filetests::isHidden(name) || filetests::isCritical(name) || name == "Quillmar.cpp" ||
-        !fs::is_regular_file(dir / name, error))
-        return Outcome::Stays;
     const std::string_view extension = filetests::extensionOf(name);
-    if (extension.empty() && held.contains(PLAIN_FILES))
+    const bool critical = std::find(EXPECTED_CRITICAL_FILES.begin(), EXPECTED_CRITICAL_FILES.end(), extension) !=
+                          EXPECTED_CRITICAL_FILES.end();
+    if (name.starts_with('.') || critical || name == "Quillmar.cpp" || !fs::is_regular_file(dir / name, error))
         return Outcome::Stays;
-    if (const std::string *category = categoryOf(extension); category && held.contains(*category))
+    if (extension.empty() && held.contains("Plain-Files"))
         return Outcome::Stays;
-    if (filetests::isException(name) || inProgress.contains(name) || isBlocked(dir, filetests::categoryPath(name)))
+    if (const std::optional<std::string_view> category = expectedCategoryOf(extension);
+        category && held.contains(*category))
+        return Outcome::Stays;
+    if (extension == ".ini" || inProgress.contains(name) || isBlocked(dir, folderOf(name)))
         return Outcome::Stays;
     return Outcome::Moves;
 }
@@ -125,14 +149,16 @@ public:
     DirectoryMaker(QRandomGenerator &random, fs::path dir) : m_random(random), m_dir(std::move(dir))
     {
         std::vector<std::string> keys;
-        for (const auto &entry : CATEGORIES)
-            keys.push_back(entry.first);
+        for (const ExpectedCategory &category : EXPECTED_CATEGORIES) {
+            for (std::string &extension : extensionsOf(category))
+                keys.push_back(std::move(extension));
+        }
         std::sort(keys.begin(), keys.end());
         m_keys = std::move(keys);
         // The folders a run creates are never made under another guise.
-        for (const CategoryBox &entry : CATEGORY_BOXES)
-            m_taken.emplace(entry.category);
-        m_taken.insert(UNCATEGORIZED);
+        for (const ExpectedCategory &category : EXPECTED_CATEGORIES)
+            m_taken.emplace(category.name);
+        m_taken.insert("Uncategorized");
     }
 
     void make()
@@ -216,7 +242,7 @@ private:
         if (roll < 76)
             return '.' + stem() + (bounded(2) == 0 ? knownExtension() : std::string());
         if (roll < 82)
-            return stem() + anyCase(CRITICAL_FILES[bounded(CRITICAL_FILES.size())]);
+            return stem() + anyCase(std::string(EXPECTED_CRITICAL_FILES[bounded(EXPECTED_CRITICAL_FILES.size())]));
         if (roll < 88)
             return stem() + anyCase(".ini");
         if (roll < 91)
@@ -243,7 +269,7 @@ private:
     // The folder a file would go to exists as a file, so the file has nowhere to go.
     void blockDestinationOf(const std::string &file)
     {
-        const fs::path folder = m_dir / filetests::categoryPath(file);
+        const fs::path folder = m_dir / folderOf(file);
         if (folder.parent_path() == m_dir)
             return;
         fs::create_directories(folder.parent_path());
@@ -254,7 +280,7 @@ private:
     // not replace any of them: with a file, a dangling link or a folder holding a file.
     void occupyCandidates(const std::string &file)
     {
-        const std::string folderName = filetests::categoryPath(file);
+        const std::string folderName = folderOf(file);
         if (isBlocked(m_dir, folderName))
             return;
         const fs::path folder = m_dir / folderName;
@@ -319,7 +345,7 @@ std::vector<std::string> problemsOf(const fs::path &dir, const Snapshot &before,
             return;
         }
         const Outcome outcome = expected.at(was);
-        const fs::path folder = filetests::categoryPath(was);
+        const fs::path folder = folderOf(was);
         const int number =
             fs::path(is).parent_path() == folder ? candidateNumber(was, fs::path(is).filename().string()) : -1;
         if (is != was && number < 0) {
@@ -368,8 +394,8 @@ void TestNothingLost::sortKeepsEveryFile()
     WindowDriver driver;
 
     std::vector<std::string_view> boxNames = {"All"};
-    for (const CategoryBox &entry : CATEGORY_BOXES)
-        boxNames.push_back(entry.box);
+    for (const ExpectedCategory &category : EXPECTED_CATEGORIES)
+        boxNames.push_back(category.box);
     for (int index = 0; index < casesPerSeed; ++index) {
         const fs::path dir = fs::path(tmp.path().toStdString()) / ("case" + std::to_string(index));
         std::string where = "seed " + std::to_string(seed) + ", case " + std::to_string(index);
@@ -382,13 +408,13 @@ void TestNothingLost::sortKeepsEveryFile()
         driver.typePath(QString::fromStdString(dir.string()));
         for (int clicks = static_cast<int>(random.bounded(5U)); clicks > 0; --clicks)
             driver.clickBox(boxNames[random.bounded(static_cast<quint32>(boxNames.size()))]);
-        std::set<std::string> held;
+        HeldBack held;
         where += ", held back:";
-        for (const auto &[category, box] : CATEGORY_BOXES) {
-            if (driver.widget<QCheckBox>(box)->isChecked()) {
-                held.emplace(category);
+        for (const ExpectedCategory &category : EXPECTED_CATEGORIES) {
+            if (driver.widget<QCheckBox>(category.box)->isChecked()) {
+                held.emplace(category.name);
                 where += ' ';
-                where += category;
+                where += category.name;
             }
         }
 

@@ -1,3 +1,4 @@
+#include "currentfolder.h"
 #include "fixture.h"
 #include "windowdriver.h"
 
@@ -157,15 +158,13 @@ void TestSortRun::boxes()
     Fixture fixture;
     QVERIFY(fixture.isValid());
     fixture.write("report.pdf", "report");
-    const QString previousCurrent = QDir::currentPath();
-    if (typedIsCurrentDir)
-        QVERIFY(QDir::setCurrent(fixture.path()));
+    const CurrentFolder current(typedIsCurrentDir ? fixture.path() : QDir::currentPath());
+    QVERIFY(current.isSet());
 
     WindowDriver driver;
     driver.setBox("All", false);
     driver.typePath(typed.replace(u"{dir}"_s, fixture.path()));
     const QList<ModalAnswerer::Box> boxes = driver.start(answers);
-    QDir::setCurrent(previousCurrent);
 
     QCOMPARE(boxes.size(), titles.size());
     for (int i = 0; i < boxes.size(); ++i) {

@@ -1,60 +1,85 @@
-#include "classification/categories.h"
-#include "classification/tables.h"
+#include "categories.h"
+#include "expectedtables.h"
+#include "tables.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <optional>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 // The built-in data every decision of a run rests on: one wrong key files a user's files under "Uncategorized".
 
-namespace {
-
-std::string name(Category category)
-{
-    return std::string(nameOf(category));
-}
-
-} // namespace
-
 TEST(Tables, SwitchesStartOff)
 {
     // No window exists in this process, so the switches are as the program starts.
-    EXPECT_EQ(FileCategory.size(), CATEGORY_BOXES.size());
-    for (const CategoryBox &entry : CATEGORY_BOXES) {
-        const auto found = FileCategory.find(std::string(entry.category));
-        ASSERT_NE(found, FileCategory.end()) << entry.category;
-        EXPECT_FALSE(found->second) << entry.category;
-    }
-}
-
-TEST(Tables, CategorySizes)
-{
-    const std::vector<std::pair<Category, long>> sizes = {
-        {Category::Documents, 22},
-        {Category::Images, 10},
-        {Category::Audios, 10},
-        {Category::Videos, 305},
-        {Category::Executables, 3},
-        {Category::Shortcuts, 1},
-        {Category::ProgrammingLanguages, 29},
-        {Category::SystemFiles, 4},
-        // Files without an extension have a switch but no key.
-        {Category::PlainFiles, 0},
+    const std::map<std::string, bool> expected = {
+        {"Documents", false},
+        {"Images", false},
+        {"Audios", false},
+        {"Videos", false},
+        {"Programming-Languages", false},
+        {"System-Files", false},
+        {"Plain-Files", false},
+        {"Executables", false},
+        {"Shortcuts", false},
     };
-    EXPECT_EQ(CATEGORIES.size(), 384U);
-    for (const auto &[category, count] : sizes) {
-        const std::string wanted = name(category);
-        EXPECT_EQ(std::count_if(CATEGORIES.begin(), CATEGORIES.end(),
-                                [&](const auto &entry) { return entry.second == wanted; }),
-                  count)
-            << wanted;
-    }
+    EXPECT_EQ(FileCategory, expected);
 }
 
-class Mapping : public testing::TestWithParam<std::pair<const char *, Category>>
+class CategoryName : public testing::TestWithParam<std::pair<Category, const char *>>
+{
+};
+
+TEST_P(CategoryName, IsTheFolderAndSwitchName)
+{
+    const auto &[category, name] = GetParam();
+    EXPECT_EQ(nameOf(category), name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCategory, CategoryName,
+    testing::Values(std::pair{Category::Documents, "Documents"}, std::pair{Category::Images, "Images"},
+                    std::pair{Category::Audios, "Audios"}, std::pair{Category::Videos, "Videos"},
+                    std::pair{Category::ProgrammingLanguages, "Programming-Languages"},
+                    std::pair{Category::SystemFiles, "System-Files"}, std::pair{Category::PlainFiles, "Plain-Files"},
+                    std::pair{Category::Executables, "Executables"}, std::pair{Category::Shortcuts, "Shortcuts"}));
+
+TEST(Tables, FolderNamesWithoutExtension)
+{
+    EXPECT_EQ(PLAIN_FILES, "Plain-Files");
+    EXPECT_EQ(UNCATEGORIZED, "Uncategorized");
+}
+
+// Every key with its category, exactly the 384 of the table: none missing, none more, none elsewhere.
+TEST(Tables, EveryExtensionInItsCategory)
+{
+    std::set<std::string> listed;
+    for (const ExpectedCategory &category : EXPECTED_CATEGORIES) {
+        const std::vector<std::string> extensions = extensionsOf(category);
+        ASSERT_EQ(extensions.size(), category.count) << "the test's own list of " << category.name;
+        for (const std::string &extension : extensions) {
+            ASSERT_TRUE(listed.insert(extension).second) << "the test lists " << extension << " twice";
+            const auto found = CATEGORIES.find(extension);
+            if (found == CATEGORIES.end())
+                ADD_FAILURE() << extension << " is missing; it belongs to " << category.name;
+            else
+                EXPECT_EQ(found->second, category.name) << extension;
+        }
+        EXPECT_EQ(std::count_if(CATEGORIES.begin(), CATEGORIES.end(),
+                                [&](const auto &entry) { return entry.second == category.name; }),
+                  category.count)
+            << category.name;
+    }
+    EXPECT_EQ(listed.size(), 384U);
+    EXPECT_EQ(CATEGORIES.size(), 384U);
+    for (const auto &[extension, category] : CATEGORIES)
+        EXPECT_TRUE(listed.contains(extension)) << extension << " -> " << category << " is no key of the table";
+}
+
+class Mapping : public testing::TestWithParam<std::pair<const char *, const char *>>
 {
 };
 
@@ -63,46 +88,43 @@ TEST_P(Mapping, KeyHasItsCategory)
     const auto &[extension, category] = GetParam();
     const auto found = CATEGORIES.find(extension);
     ASSERT_NE(found, CATEGORIES.end()) << extension;
-    EXPECT_EQ(found->second, name(category)) << extension;
+    EXPECT_EQ(found->second, category) << extension;
 }
 
 // Named twice in the built-in list; the first category stays.
 INSTANTIATE_TEST_SUITE_P(NamedTwice, Mapping,
-                         testing::Values(std::pair{".ts", Category::Videos}, std::pair{".mov", Category::Videos},
-                                         std::pair{".wmv", Category::Videos}, std::pair{".vid", Category::Videos},
-                                         std::pair{".mjp", Category::Videos}, std::pair{".ifv", Category::Videos}));
+                         testing::Values(std::pair{".ts", "Videos"}, std::pair{".mov", "Videos"},
+                                         std::pair{".wmv", "Videos"}, std::pair{".vid", "Videos"},
+                                         std::pair{".mjp", "Videos"}, std::pair{".ifv", "Videos"}));
 
 // Signs and capitals kept as written.
-INSTANTIATE_TEST_SUITE_P(
-    SignsAndCapitals, Mapping,
-    testing::Values(std::pair{".dtcp-ip", Category::Videos}, std::pair{".doink-gs", Category::Videos},
-                    std::pair{".dvr-ms", Category::Videos}, std::pair{".m-jpeg", Category::Videos},
-                    std::pair{".3gp_128x96", Category::Videos}, std::pair{".rec_part0", Category::Videos},
-                    std::pair{".rec_part1", Category::Videos}, std::pair{".mp4;v=1", Category::Videos},
-                    std::pair{".ratDVD", Category::Videos}, std::pair{".mkv3D", Category::Videos}));
+INSTANTIATE_TEST_SUITE_P(SignsAndCapitals, Mapping,
+                         testing::Values(std::pair{".dtcp-ip", "Videos"}, std::pair{".doink-gs", "Videos"},
+                                         std::pair{".dvr-ms", "Videos"}, std::pair{".m-jpeg", "Videos"},
+                                         std::pair{".3gp_128x96", "Videos"}, std::pair{".rec_part0", "Videos"},
+                                         std::pair{".rec_part1", "Videos"}, std::pair{".mp4;v=1", "Videos"},
+                                         std::pair{".ratDVD", "Videos"}, std::pair{".mkv3D", "Videos"}));
 
 // Mappings a reader might not expect.
-INSTANTIATE_TEST_SUITE_P(
-    Unexpected, Mapping,
-    testing::Values(std::pair{".torrent", Category::Documents}, std::pair{".live", Category::Images},
-                    std::pair{".anydesk", Category::Videos}, std::pair{".scr", Category::Videos},
-                    std::pair{".dat", Category::Videos}, std::pair{".ps", Category::Videos},
-                    std::pair{".sol", Category::Videos}, std::pair{".dir", Category::Videos},
-                    std::pair{".json", Category::ProgrammingLanguages},
-                    std::pair{".xml", Category::ProgrammingLanguages},
-                    std::pair{".yaml", Category::ProgrammingLanguages}, std::pair{".zip", Category::SystemFiles},
-                    std::pair{".tar", Category::SystemFiles}, std::pair{".apk", Category::SystemFiles},
-                    std::pair{".deb", Category::SystemFiles}));
+INSTANTIATE_TEST_SUITE_P(Unexpected, Mapping,
+                         testing::Values(std::pair{".torrent", "Documents"}, std::pair{".live", "Images"},
+                                         std::pair{".anydesk", "Videos"}, std::pair{".scr", "Videos"},
+                                         std::pair{".dat", "Videos"}, std::pair{".ps", "Videos"},
+                                         std::pair{".sol", "Videos"}, std::pair{".dir", "Videos"},
+                                         std::pair{".json", "Programming-Languages"},
+                                         std::pair{".xml", "Programming-Languages"},
+                                         std::pair{".yaml", "Programming-Languages"}, std::pair{".zip", "System-Files"},
+                                         std::pair{".tar", "System-Files"}, std::pair{".apk", "System-Files"},
+                                         std::pair{".deb", "System-Files"}));
 
 // One of every category, first and last of the longest.
 INSTANTIATE_TEST_SUITE_P(EveryCategory, Mapping,
-                         testing::Values(std::pair{".pdf", Category::Documents}, std::pair{".txt", Category::Documents},
-                                         std::pair{".avif", Category::Images}, std::pair{".m4a", Category::Audios},
-                                         std::pair{".mp4", Category::Videos}, std::pair{".k3g", Category::Videos},
-                                         std::pair{".cmd", Category::Executables},
-                                         std::pair{".lnk", Category::Shortcuts},
-                                         std::pair{".scss", Category::ProgrammingLanguages},
-                                         std::pair{".c", Category::ProgrammingLanguages}));
+                         testing::Values(std::pair{".pdf", "Documents"}, std::pair{".txt", "Documents"},
+                                         std::pair{".avif", "Images"}, std::pair{".m4a", "Audios"},
+                                         std::pair{".mp4", "Videos"}, std::pair{".k3g", "Videos"},
+                                         std::pair{".cmd", "Executables"}, std::pair{".lnk", "Shortcuts"},
+                                         std::pair{".scss", "Programming-Languages"},
+                                         std::pair{".c", "Programming-Languages"}));
 
 TEST(Tables, NotKeys)
 {
@@ -116,8 +138,8 @@ TEST(Tables, KeyShape)
     for (const auto &[extension, category] : CATEGORIES) {
         EXPECT_TRUE(extension.size() >= 2 && extension.front() == '.') << extension;
         EXPECT_EQ(extension.find('.', 1), std::string::npos) << extension;
-        EXPECT_TRUE(FileCategory.contains(category)) << extension << " -> " << category;
-        EXPECT_NE(category, PLAIN_FILES) << extension;
+        // Files without an extension have a switch but no key.
+        EXPECT_NE(category, "Plain-Files") << extension;
     }
 }
 
@@ -127,43 +149,30 @@ TEST(Tables, SkipLists)
         ".bashrc", ".bash_profile", ".profile", ".bash_logout", ".bash_history", ".ssh", ".sudo_as_admin_successful"};
     EXPECT_EQ(CRITICAL_FILES, critical);
     EXPECT_EQ(EXCEPTIONS, std::vector<std::string>{".ini"});
-    for (const std::string &extension : CRITICAL_FILES)
+    for (const std::string &extension : critical)
         EXPECT_FALSE(CATEGORIES.contains(extension)) << extension;
-}
-
-TEST(Tables, BoxesNameEveryCategoryOnce)
-{
-    for (const CategoryBox &entry : CATEGORY_BOXES) {
-        EXPECT_EQ(categoryOfBox(entry.box), entry.category) << entry.box;
-        EXPECT_EQ(std::count_if(CATEGORY_BOXES.begin(), CATEGORY_BOXES.end(),
-                                [&](const CategoryBox &other) { return other.category == entry.category; }),
-                  1)
-            << entry.category;
-    }
-    EXPECT_EQ(categoryOfBox("All"), std::string_view());
-    EXPECT_EQ(PLAIN_FILES, name(Category::PlainFiles));
 }
 
 TEST(Tables, LookupIgnoresLetterCase)
 {
-    const std::vector<std::pair<const char *, std::optional<Category>>> cases = {
-        {".pdf", Category::Documents},
-        {".PDF", Category::Documents},
-        {".JPeG", Category::Images},
+    const std::vector<std::pair<const char *, const char *>> cases = {
+        {".pdf", "Documents"},
+        {".PDF", "Documents"},
+        {".JPeG", "Images"},
         // A key with capitals, as written, in lower and in upper case.
-        {".ratDVD", Category::Videos},
-        {".ratdvd", Category::Videos},
-        {".MKV3D", Category::Videos},
-        {".MP4;V=1", Category::Videos},
-        {".GZ", std::nullopt},
-        {"", std::nullopt},
-        {".", std::nullopt},
-        {".pd\xc3\xa9", std::nullopt},
+        {".ratDVD", "Videos"},
+        {".ratdvd", "Videos"},
+        {".MKV3D", "Videos"},
+        {".MP4;V=1", "Videos"},
+        {".GZ", "none"},
+        {"", "none"},
+        {".", "none"},
+        {".pd\xc3\xa9", "none"},
         // Only ASCII letters fold: the Kelvin sign is not a K.
-        {".\xe2\x84\xaak", std::nullopt},
+        {".\xe2\x84\xaak", "none"},
     };
     for (const auto &[extension, category] : cases) {
         const std::string *found = categoryOf(extension);
-        EXPECT_EQ(found ? *found : "none", category ? name(*category) : "none") << '"' << extension << '"';
+        EXPECT_EQ(found ? *found : "none", category) << '"' << extension << '"';
     }
 }

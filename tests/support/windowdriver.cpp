@@ -20,6 +20,12 @@ WindowDriver::WindowDriver() : m_window(std::make_unique<MainWindow>())
         qWarning("the window was not exposed");
 }
 
+void WindowDriver::failMissing(const char *className, std::string_view objectName)
+{
+    // A fatal message fails the running test function with this text before the test binary ends.
+    qFatal("the window has no %s named \"%.*s\"", className, int(objectName.size()), objectName.data());
+}
+
 void WindowDriver::typePath(const QString &path)
 {
     auto *field = widget<QLineEdit>("directoryLineEdit");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mainwindow.h"
+#include "mainwindow.h"
 #include "modalanswerer.h"
 
 #include <QCheckBox>
@@ -23,9 +23,14 @@ public:
     WindowDriver();
 
     MainWindow &window() { return *m_window; }
+    // The window's widget of that object name and class, never null: asked for one the window does not have, it
+    // stops the test and names it.
     template <typename T = QWidget> T *widget(std::string_view objectName) const
     {
-        return m_window->findChild<T *>(QString::fromUtf8(objectName.data(), qsizetype(objectName.size())));
+        T *found = m_window->findChild<T *>(QString::fromUtf8(objectName.data(), qsizetype(objectName.size())));
+        if (!found)
+            failMissing(T::staticMetaObject.className(), objectName);
+        return found;
     }
 
     void typePath(const QString &path);
@@ -43,5 +48,7 @@ public:
     QString lastLineInView() const;
 
 private:
+    [[noreturn]] static void failMissing(const char *className, std::string_view objectName);
+
     std::unique_ptr<MainWindow> m_window;
 };
