@@ -135,8 +135,12 @@ launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
 
 say "Installing, starting and removing the package in a throw-away view of this system"
-unshare --mount --propagation private --pid --fork --kill-child \
-    bash "$(dirname "$0")/install_deb.sh" "$deb" "$work/install" || fail "the package does not install, start and remove cleanly"
+# Private mounts need a mount point at the top, which a chroot may lack; the script takes its mounts down itself too.
+propagation=private
+unshare --mount --propagation private true 2>/dev/null || propagation=unchanged
+unshare --mount --propagation "$propagation" --pid --fork --kill-child \
+    bash "$(dirname "$0")/install_deb.sh" "$deb" "$work/install" ||
+    fail "the package does not install, start and remove cleanly"
 
 say "lintian's findings, of which only errors and warnings fail:"
 lintian_status=0

@@ -12,6 +12,11 @@ work=$2
 XS_DIR=$work/session/x
 
 mkdir -p "$work"
+finish() {
+    xs_stop
+    umount -R -l "$work" 2>/dev/null || true
+}
+trap finish EXIT
 mount -t tmpfs -o mode=755 quillmar-install "$work"
 mkdir "$work/changes" "$work/overlay" "$work/system" "$work/session" "$XS_DIR"
 mount -t overlay -o "lowerdir=/,upperdir=$work/changes,workdir=$work/overlay" quillmar-install "$work/system"
@@ -56,14 +61,12 @@ in_system_quietly apt-get install -y "$package"
 [ "$(in_system dpkg-query -W -f='${db:Status-Abbrev}' quillmar)" = "ii " ] || xs_fail "apt did not install quillmar"
 [ "$(there)" = "$(printf '%s\n' "${paths[@]}")" ] || xs_fail "the installation lacks some of the package's files"
 
-trap xs_stop EXIT
 printf '#!/bin/sh\nexec chroot %q /usr/bin/quillmar "$@"\n' "$system" >"$work/session/quillmar"
 chmod +x "$work/session/quillmar"
 xs_start_xserver
 xs_start_quillmar "$work/session/quillmar"
 xs_say "The installed program shows its window"
 xs_stop
-trap - EXIT
 
 xs_say "Removing the package with apt"
 in_system_quietly apt-get remove -y quillmar
