@@ -49,17 +49,18 @@ TEST_PACKAGES=(xvfb xauth xdotool xclip fuse3 fusefat dosfstools exfat-fuse exfa
 # cpack makes the Debian package with file and dpkg-shlibdeps; its test checks the result with Debian's own tools.
 PACKAGE_PACKAGES=(file dpkg-dev lintian appstream desktop-file-utils)
 
-# Configures the build once with a preset of CMakePresets.json: default unless named, as --preset NAME.
+# Configures the build once with a preset of CMakePresets.json: the one named as --preset NAME, else
+# QUILLMAR_PRESET's, else default. CI and developers choose developer there, which makes warnings errors.
 # shellcheck disable=SC2120 # .ci/run names its preset
 configure() {
     [ ! -f "$BUILD_DIR/CMakeCache.txt" ] || return 0
-    local preset=(--preset default)
+    local preset=(--preset "${QUILLMAR_PRESET:-default}")
     [ "${1:-}" = --preset ] && preset=(--preset "$2") && shift 2
     say "Configuring in $BUILD_DIR"
     (cd "$ROOT" && cmake "${preset[@]}" -B "$BUILD_DIR" "$@")
 }
 
-# Builds what changed of the targets named, or of everything; configures with the default preset first if need be.
+# Builds what changed of the targets named, or of everything; configures first if need be.
 build() {
     configure
     local targets=()

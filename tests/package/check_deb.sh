@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree into a temporary folder and checks what a user would install:
 # its name and fields, exactly its files, dependencies that name every library the program loads, the desktop
-# entry, the documents and the metainfo, and what lintian and appstreamcli make of it.
+# entry, the documents and the metainfo, what lintian and appstreamcli make of it, and that it installs, starts and
+# removes cleanly on this system.
 # Usage: check_deb.sh BUILD_DIR VERSION REPOSITORY_URL
 set -euo pipefail
 
@@ -106,8 +107,9 @@ for library in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p');
     [ -n "$owner" ] || fail "no installed package holds $library"
     [ -n "${depends[$owner]:-}" ] || fail "$library comes from $owner, which Depends does not name"
 done
+# Debian 13 renamed the libraries whose interface has a time_t in it, libqt6core6 to libqt6core6t64.
 for name in libqt6core6 libqt6gui6 libqt6widgets6; do
-    [ -n "${depends[$name]:-}" ] || fail "Depends does not name $name"
+    [ -n "${depends[$name]:-}${depends[${name}t64]:-}" ] || fail "Depends names neither $name nor ${name}t64"
 done
 
 say "Validating the desktop entry"
@@ -131,6 +133,14 @@ launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|
 [ -f "$work/root/usr/share/applications/$launchable" ] ||
     fail "the metainfo launches \"$launchable\", a desktop entry the package does not hold"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+
+say "Installing, starting and removing the package in a throw-away view of this system"
+# Private mounts need a mount point at the top, which a chroot may lack; the script takes its mounts down itself too.
+propagation=private
+unshare --mount --propagation private true 2>/dev/null || propagation=unchanged
+unshare --mount --propagation "$propagation" --pid --fork --kill-child \
+    bash "$(dirname "$0")/install_deb.sh" "$deb" "$work/install" ||
+    fail "the package does not install, start and remove cleanly"
 
 say "lintian's findings, of which only errors and warnings fail:"
 lintian_status=0
