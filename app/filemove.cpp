@@ -7,8 +7,8 @@ void MainWindow::sortFile(const std::string &filename, const OpenFolder &destina
     hasSortProcessStarted = true;
     try {
         const FreeNameMove moved = moveToFreeName(run.mover, run.folder, filename, destination_folder);
-        for (const std::string &stray : moved.strayPlaceholders)
-            run.log.strayPlaceholder(stray);
+        for (const Stray &stray : moved.strays)
+            run.log.stray(stray);
         run.log.moved(filename, destination_folder, moved.newName);
     } catch (const std::exception &error) {
         run.log.failed(filename, error);

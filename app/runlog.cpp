@@ -1,5 +1,6 @@
 #include "runlog.h"
 
+#include "freename.h"
 #include "openfolder.h"
 #include "panetext.h"
 #include "shownname.h"
@@ -35,9 +36,9 @@ void RunLog::unreadable(const std::exception &error)
     note({Kind::Unreadable, nullptr, {}, error.what()});
 }
 
-void RunLog::strayPlaceholder(const std::string &path)
+void RunLog::stray(const Stray &stray)
 {
-    note({Kind::Stray, nullptr, path, {}});
+    note({stray.kind == Stray::Kind::EmptyFile ? Kind::EmptyFile : Kind::StrayPlaceholder, nullptr, stray.path, {}});
 }
 
 void RunLog::note(Entry entry)
@@ -74,6 +75,8 @@ void RunLog::writeTo(PaneWriter &pane)
     const QString unreadableText = tr("Error reading directory %1: %2");
     const QString strayText = tr(
         "Found a placeholder that an interrupted move of another file left; it holds no data and can be deleted: %1");
+    const QString emptyText =
+        tr("Kept an empty file that an interrupted move may have left where this file would go: %1");
     for (bool closed = false; !closed;) {
         std::vector<std::vector<Entry>> batches;
         {
@@ -95,8 +98,11 @@ void RunLog::writeTo(PaneWriter &pane)
                 case Kind::Unreadable:
                     pane.appendLine(unreadableText.arg(shownName(m_folder), shownName(entry.detail)));
                     break;
-                case Kind::Stray:
+                case Kind::StrayPlaceholder:
                     pane.appendLine(strayText.arg(shownName(entry.name)));
+                    break;
+                case Kind::EmptyFile:
+                    pane.appendLine(emptyText.arg(shownName(entry.name)));
                     break;
                 }
             }

@@ -9,6 +9,7 @@
 
 class OpenFolder;
 class PaneWriter;
+struct Stray;
 
 // The lines of one run, in the order they happen. The thread that moves the files notes each outcome in a few
 // words; the window's thread, waiting for the run to end, turns them into lines and puts them into the pane
@@ -24,8 +25,8 @@ public:
     // The one line for a file that stays where it was, whatever step of its move failed.
     void failed(const std::string &name, const std::exception &error);
     void unreadable(const std::exception &error);
-    // A placeholder that a stopped run left for another file.
-    void strayPlaceholder(const std::string &path);
+    // What a stopped run may have left where a file would go, kept as it was.
+    void stray(const Stray &stray);
     // No more lines come.
     void close();
 
@@ -33,7 +34,7 @@ public:
     void writeTo(PaneWriter &pane);
 
 private:
-    enum class Kind { Moved, Failed, Unreadable, Stray };
+    enum class Kind { Moved, Failed, Unreadable, StrayPlaceholder, EmptyFile };
     struct Entry
     {
         Kind kind;

@@ -14,12 +14,14 @@ FreeNameMove moveToFreeName(NoReplaceMove &mover, const OpenFolder &from, const 
     FreeNameMove moved{name, {}};
     for (int count = 1; !mover.move(from, name, to, moved.newName); ++count) {
         // A taken name may be a placeholder that a stopped run left: for this file it is taken over, for another
-        // one it is reported.
+        // one it is reported, and so is an empty file where names are held by placeholders.
         if (const std::optional<placeholder::Found> found = placeholder::find(to, moved.newName)) {
             if (found->owner == name && mover.moveOntoPlaceholder(from, name, to, moved.newName, found->status))
                 return moved;
             if (found->owner != name)
-                moved.strayPlaceholders.push_back(to.pathOf(moved.newName));
+                moved.strays.push_back({Stray::Kind::PlaceholderOfAnotherFile, to.pathOf(moved.newName)});
+        } else if (mover.mayMeetPlaceholders() && placeholder::isEmptyFile(to, moved.newName)) {
+            moved.strays.push_back({Stray::Kind::EmptyFile, to.pathOf(moved.newName)});
         }
         if (count > maxFreeNameNumber)
             throw std::filesystem::filesystem_error("cannot find a free name", from.pathOf(name),

@@ -6,12 +6,25 @@
 #include <string>
 #include <vector>
 
+// What an interrupted move may leave where a file would go, met on the way to a free name and kept.
+struct Stray
+{
+    enum class Kind {
+        // A placeholder for another file.
+        PlaceholderOfAnotherFile,
+        // An empty file, where names are held by placeholders: a move stopped right after making one leaves it
+        // empty, and so did the placeholders of earlier versions.
+        EmptyFile,
+    };
+    Kind kind;
+    std::string path;
+};
+
 struct FreeNameMove
 {
     // The name the file now has in its new folder.
     std::string newName;
-    // Placeholders that interrupted moves of other files left on the way, by path.
-    std::vector<std::string> strayPlaceholders;
+    std::vector<Stray> strays;
 };
 
 // Moves the entry name of from into to under its own name or, when that is taken, under the first free one of

@@ -31,6 +31,9 @@ public:
     static NoReplaceMove forFolder(const OpenFolder &folder);
 
     Method method() const { return m_method; }
+    // Whether names on this file system may be held by placeholders, this program's or those of its earlier
+    // versions: those that need one, or needed one before.
+    bool mayMeetPlaceholders() const { return m_method != Method::Rename && m_method != Method::Link; }
 
     // Moves the entry name of from to newName in to. Returns false when newName is taken, and then nothing changed;
     // throws std::filesystem::filesystem_error naming the step that failed, and then the file is at its old name

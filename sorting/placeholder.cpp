@@ -99,6 +99,13 @@ std::optional<Found> find(const OpenFolder &folder, const std::string &name)
     return Found{std::move(owner), status};
 }
 
+bool isEmptyFile(const OpenFolder &folder, const std::string &name)
+{
+    struct stat status = {};
+    return ::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+           status.st_size == 0;
+}
+
 bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status)
 {
     struct stat now = {};

@@ -29,6 +29,9 @@ struct Found
 };
 std::optional<Found> find(const OpenFolder &folder, const std::string &name);
 
+// True when the entry at name in folder is an empty regular file.
+bool isEmptyFile(const OpenFolder &folder, const std::string &name);
+
 // True while the entry at name in folder is still the placeholder described by status.
 bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status);
 

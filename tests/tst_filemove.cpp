@@ -168,7 +168,7 @@ TEST_P(FreeName, TakesTheFirstFreeNumberedName)
         moveToFreeName(mover, OpenFolder::open(temp.path().string()), row.name, OpenFolder::open(folder.string()));
 
     EXPECT_EQ(moved.newName, row.expected);
-    EXPECT_TRUE(moved.strayPlaceholders.empty());
+    EXPECT_TRUE(moved.strays.empty());
     EXPECT_EQ(readFile(folder / row.expected), "moving");
     EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
     for (const std::string &entry : row.taken) {
@@ -369,8 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
 // next run over the same folder finishes the move, leaving nothing behind.
 namespace {
 
-enum class Moment { None, BeforePlaceholder, BeforeRename, AfterRename };
+enum class Moment { None, BeforePlaceholder, BeforeItsText, BeforeRename, AfterRename };
 Moment stopAt = Moment::None;
+// The placeholder is made, and its text comes next.
+bool placeholderMade = false;
 
 [[noreturn]] void stopHere()
 {
@@ -391,7 +393,16 @@ extern "C" int openat(int folder, const char *path, int flags, ...)
     }
     if ((flags & O_EXCL) != 0 && stopAt == Moment::BeforePlaceholder)
         stopHere();
-    return int(::syscall(SYS_openat, folder, path, flags, mode));
+    const int fd = int(::syscall(SYS_openat, folder, path, flags, mode));
+    placeholderMade = (flags & O_EXCL) != 0 && fd >= 0;
+    return fd;
+}
+
+extern "C" ssize_t write(int fd, const void *data, size_t size)
+{
+    if (placeholderMade && stopAt == Moment::BeforeItsText)
+        stopHere();
+    return ::syscall(SYS_write, fd, data, size);
 }
 
 extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to)
@@ -409,18 +420,18 @@ namespace {
 enum class Where { Local, Exfat };
 
 // One run over the folder through placeholders, as on a file system without a rename that refuses a taken name:
-// every regular file in from moves to to. Returns the placeholders of other files it met.
+// every regular file in from moves to to. Returns what it reported on the way.
 std::vector<std::string> runOnce(const fs::path &from, const fs::path &to)
 {
     const OpenFolder source = OpenFolder::open(from.string());
     const OpenFolder destination = OpenFolder::open(to.string());
     NoReplaceMove mover(Method::Placeholder);
-    std::vector<std::string> strays;
+    std::vector<std::string> reported;
     for (const fs::directory_entry &entry : fs::directory_iterator(from)) {
-        const FreeNameMove moved = moveToFreeName(mover, source, entry.path().filename().string(), destination);
-        strays.insert(strays.end(), moved.strayPlaceholders.begin(), moved.strayPlaceholders.end());
+        for (const Stray &stray : moveToFreeName(mover, source, entry.path().filename().string(), destination).strays)
+            reported.push_back((stray.kind == Stray::Kind::EmptyFile ? "empty file " : "placeholder ") + stray.path);
     }
-    return strays;
+    return reported;
 }
 
 // The same run in a process of its own that ends at the moment given; true when it ended there.
@@ -454,6 +465,8 @@ struct StopCase
     std::vector<std::string> taken;
     // What the destination folder holds after the second run: name -> content.
     std::map<std::string, std::string> expected;
+    // What the second run reports, by name in the destination folder.
+    std::vector<std::string> reported = {};
 };
 
 class StoppedRun : public testing::TestWithParam<StopCase>
@@ -482,7 +495,10 @@ TEST_P(StoppedRun, IsFinishedByTheNextRun)
         writeFile(to / name, "taken");
 
     ASSERT_TRUE(runStoppedAt(row.moment, from, to)) << "the run did not stop where it was meant to";
-    EXPECT_EQ(runOnce(from, to), std::vector<std::string>());
+    std::vector<std::string> reported;
+    for (const std::string &name : row.reported)
+        reported.push_back("empty file " + (to / name).string());
+    EXPECT_EQ(runOnce(from, to), reported);
 
     EXPECT_EQ(contentsOf(to), row.expected);
     EXPECT_TRUE(fs::is_empty(from));
@@ -493,6 +509,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StopCase{"NotStopped", Where::Local, Moment::None, {}, {{"report.pdf", "moving"}}},
         StopCase{"BeforePlaceholder", Where::Local, Moment::BeforePlaceholder, {}, {{"report.pdf", "moving"}}},
+        // The one moment where the placeholder does not yet say what it is: it is kept, and reported.
+        StopCase{"BetweenPlaceholderAndItsText",
+                 Where::Local,
+                 Moment::BeforeItsText,
+                 {},
+                 {{"report.pdf", ""}, {"report1.pdf", "moving"}},
+                 {"report.pdf"}},
         StopCase{"BetweenPlaceholderAndRename", Where::Local, Moment::BeforeRename, {}, {{"report.pdf", "moving"}}},
         StopCase{"AfterRename", Where::Local, Moment::AfterRename, {}, {{"report.pdf", "moving"}}},
         // The numbered name's placeholder is taken over too.
@@ -502,6 +525,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"report.pdf"},
                  {{"report.pdf", "taken"}, {"report1.pdf", "moving"}}},
         StopCase{"ExfatBeforePlaceholder", Where::Exfat, Moment::BeforePlaceholder, {}, {{"report.pdf", "moving"}}},
+        StopCase{"ExfatBetweenPlaceholderAndItsText",
+                 Where::Exfat,
+                 Moment::BeforeItsText,
+                 {},
+                 {{"report.pdf", ""}, {"report1.pdf", "moving"}},
+                 {"report.pdf"}},
         StopCase{
             "ExfatBetweenPlaceholderAndRename", Where::Exfat, Moment::BeforeRename, {}, {{"report.pdf", "moving"}}},
         StopCase{"ExfatAfterRename", Where::Exfat, Moment::AfterRename, {}, {{"report.pdf", "moving"}}}),
@@ -520,7 +549,7 @@ TEST(Placeholders, OfAnotherFileIsReportedAndStays)
     ASSERT_TRUE(runStoppedAt(Moment::BeforeRename, from, to));
     fs::rename(from / "report.pdf", from / "report1.pdf");
 
-    EXPECT_EQ(runOnce(from, to), std::vector<std::string>{(to / "report1.pdf").string()});
+    EXPECT_EQ(runOnce(from, to), std::vector<std::string>{"placeholder " + (to / "report1.pdf").string()});
 
     EXPECT_EQ(readFile(to / "report.pdf"), "taken");
     EXPECT_EQ(readFile(to / "report11.pdf"), "first");
