@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include <array>
 #include <utility>
 
 namespace {
@@ -21,9 +22,9 @@ QString tr(const char *text)
 
 } // namespace
 
-void RunLog::moved(const std::string &name, const OpenFolder &to, const std::string &newName)
+void RunLog::moved(std::string name, const OpenFolder &to, std::string newName)
 {
-    note({Kind::Moved, &to, name, newName});
+    note({Kind::Moved, &to, std::move(name), std::move(newName)});
 }
 
 void RunLog::failed(const std::string &name, const std::exception &error)
@@ -68,11 +69,39 @@ void RunLog::close()
     m_passed.notify_one();
 }
 
+namespace {
+
+// A line with two places, "%1" and "%2", cut once at them, since a run fills one in for every file it moves.
+class LineWithTwoPlaces
+{
+public:
+    explicit LineWithTwoPlaces(const QString &text) : m_text(text)
+    {
+        const qsizetype first = text.indexOf(u"%1");
+        const qsizetype second = text.indexOf(u"%2");
+        m_cut = first >= 0 && second > first;
+        if (m_cut)
+            m_pieces = {text.first(first), text.sliced(first + 2, second - first - 2), text.sliced(second + 2)};
+    }
+
+    QString filled(const QString &first, const QString &second) const
+    {
+        return m_cut ? m_pieces[0] + first + m_pieces[1] + second + m_pieces[2] : m_text.arg(first, second);
+    }
+
+private:
+    QString m_text;
+    bool m_cut = false;
+    std::array<QString, 3> m_pieces;
+};
+
+} // namespace
+
 void RunLog::writeTo(PaneWriter &pane)
 {
-    const QString movedText = tr("Moved: %1 -> %2");
-    const QString failedText = tr("Error moving file %1: %2");
-    const QString unreadableText = tr("Error reading directory %1: %2");
+    const LineWithTwoPlaces movedText(tr("Moved: %1 -> %2"));
+    const LineWithTwoPlaces failedText(tr("Error moving file %1: %2"));
+    const LineWithTwoPlaces unreadableText(tr("Error reading directory %1: %2"));
     const QString strayText = tr(
         "Found a placeholder that an interrupted move of another file left; it holds no data and can be deleted: %1");
     const QString emptyText =
@@ -89,14 +118,15 @@ void RunLog::writeTo(PaneWriter &pane)
             for (const Entry &entry : batch) {
                 switch (entry.kind) {
                 case Kind::Moved:
-                    pane.appendLine(movedText.arg(shownName(pathIn(m_folder, entry.name)),
-                                                  shownName(entry.to->pathOf(entry.detail))));
+                    pane.appendLine(movedText.filled(shownName(pathIn(m_folder, entry.name)),
+                                                     shownName(entry.to->pathOf(entry.detail))));
                     break;
                 case Kind::Failed:
-                    pane.appendLine(failedText.arg(shownName(pathIn(m_folder, entry.name)), shownName(entry.detail)));
+                    pane.appendLine(
+                        failedText.filled(shownName(pathIn(m_folder, entry.name)), shownName(entry.detail)));
                     break;
                 case Kind::Unreadable:
-                    pane.appendLine(unreadableText.arg(shownName(m_folder), shownName(entry.detail)));
+                    pane.appendLine(unreadableText.filled(shownName(m_folder), shownName(entry.detail)));
                     break;
                 case Kind::StrayPlaceholder:
                     pane.appendLine(strayText.arg(shownName(entry.name)));

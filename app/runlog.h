@@ -21,7 +21,7 @@ public:
     explicit RunLog(std::string folder) : m_folder(std::move(folder)) {}
 
     // What the moving thread notes.
-    void moved(const std::string &name, const OpenFolder &to, const std::string &newName);
+    void moved(std::string name, const OpenFolder &to, std::string newName);
     // The one line for a file that stays where it was, whatever step of its move failed.
     void failed(const std::string &name, const std::exception &error);
     void unreadable(const std::exception &error);

@@ -3,6 +3,7 @@
 
 #include "benchfixture.h"
 #include "destinationfolders.h"
+#include "downloads.h"
 #include "filetests.h"
 #include "folderentries.h"
 #include "freename.h"
@@ -14,17 +15,20 @@
 
 namespace {
 
-// Only what any sort of the folder must do, with the library's own move and nothing around it: one listing, whose
-// types need no status query, each folder made once, and one never-replace rename per file relative to the open
-// folders, with a numbered name where its own is taken.
+// Only what any sort of the folder must do, with the library's own move and nothing around it: one reading of the
+// names for the downloads in progress, one listing, whose types need no status query, each folder made once, and one
+// never-replace rename per file relative to the open folders, with a numbered name where its own is taken.
 void plainLoop(const std::string &dir)
 {
     const OpenFolder folder = OpenFolder::open(dir);
     DestinationFolders destinations(folder);
     NoReplaceMove mover = NoReplaceMove::forFolder(folder);
+    downloads::InProgress inProgress;
+    for (FolderEntries names(folder); const auto name = names.next();)
+        inProgress.note(name->name);
     for (FolderEntries entries(folder); const auto entry = entries.next();) {
         const std::string name(entry->name);
-        if (!moves(name) || !entries.isRegularFile(*entry))
+        if (!moves(name) || inProgress.contains(name) || !entries.isRegularFile(*entry))
             continue;
         moveToFreeName(mover, folder, name, destinations.folder(filetests::categoryPath(name)));
     }

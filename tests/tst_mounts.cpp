@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -24,6 +26,7 @@ class TestMounts : public QObject
 private slots:
     void sortOnMount_data();
     void sortOnMount();
+    void manyFilesOnFat();
 };
 
 namespace {
@@ -132,6 +135,54 @@ void TestMounts::sortOnMount()
     QCOMPARE(lines.filter(u"Error"_s), QStringList());
     QCOMPARE(lines.filter(u"Moved: "_s).size(), 32);
     QCOMPARE(processFinishedCount(lines.last()), 35);
+}
+
+// A FAT stick written by another system, with a folder large enough for the entries of its names to fill many
+// clusters: fusefat's rename onto a taken name damages such a volume, and Debian 13's refuses one.
+void TestMounts::manyFilesOnFat()
+{
+    const TemporaryFolder temp;
+    const fs::path staging = temp.path() / "staging" / "Downloads";
+    fs::create_directories(staging);
+    Tree expected;
+    for (int number = 0; number < 2000; ++number) {
+        static const std::array<std::pair<const char *, const char *>, 8> kinds = {{{".exe", "Executables/Exe/"},
+                                                                                    {".pdf", "Documents/Pdf/"},
+                                                                                    {".jpg", "Images/Jpg/"},
+                                                                                    {".mp3", "Audios/Mp3/"},
+                                                                                    {".zip", "System-Files/Zip/"},
+                                                                                    {".txt", "Documents/Txt/"},
+                                                                                    {"", "Plain-Files/"},
+                                                                                    {".qqq", "Uncategorized/"}}};
+        const auto &[extension, folder] = kinds[std::size_t(number) % kinds.size()];
+        char name[32];
+        std::snprintf(name, sizeof name, "File-%04d%s", number, extension);
+        writeFile(staging / name, "content of " + std::string(name));
+        expected[folder + std::string(name)] = "content of " + std::string(name);
+    }
+    FuseMount mount(FuseMount::Kind::Vfat, temp.path(), {}, staging);
+    if (!mount.isMounted())
+        QFAIL(("the file system cannot be mounted here: " + mount.error()).c_str());
+    const fs::path dir = mount.dir() / "Downloads";
+
+    WindowDriver driver;
+    driver.sortAll(QString::fromStdString(dir.string()));
+    const QStringList lines = driver.paneLines();
+    const Tree after = treeOf(dir);
+    const std::string damage = mount.unmountAndCheck();
+
+    QVERIFY2(after == expected, qPrintable(differences(expected, after)));
+    QCOMPARE(lines.filter(u"Error"_s), QStringList());
+    // Each reported move happened: its file is at its new name, whole.
+    QCOMPARE(lines.size(), 2002);
+    for (qsizetype line = 1; line <= 2000; ++line) {
+        const qsizetype arrow = lines[line].indexOf(u" -> "_s);
+        QVERIFY2(lines[line].startsWith(u"Moved: "_s) && arrow > 0, qPrintable(lines[line]));
+        const std::string to = lines[line].sliced(arrow + 4).toStdString();
+        QVERIFY2(after.contains(fs::path(to).lexically_relative(dir).string()), qPrintable(lines[line]));
+    }
+    QCOMPARE(processFinishedCount(lines.last()), 2000);
+    QVERIFY2(damage.empty(), damage.c_str());
 }
 
 QTEST_MAIN(TestMounts)

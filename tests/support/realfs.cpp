@@ -3,17 +3,20 @@
 #include "files.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
-FuseMount::FuseMount(Kind kind, const fs::path &parent, const std::vector<std::string> &options)
+FuseMount::FuseMount(Kind kind, const fs::path &parent, const std::vector<std::string> &options,
+                     const fs::path &contents)
     : m_parent(parent), m_dir(parent / "mnt")
 {
     fs::create_directories(m_dir);
@@ -34,8 +37,9 @@ FuseMount::FuseMount(Kind kind, const fs::path &parent, const std::vector<std::s
     case Kind::Vfat:
         // fusefat 0.1a, with the 2 KB clusters of a default FAT16, leaves a stale entry that shares a moved file's
         // clusters after some renames out of a folder, plain mv included; with 8 KB ones the tests' folders are safe.
-        m_mounted =
-            run({"mkfs.vfat", "-F", "16", "-s", "16", image}) && run({"fusefat", "-o", "rw+", image, m_dir.string()});
+        m_mounted = run({"mkfs.vfat", "-F", "16", "-s", "16", image}) &&
+                    (contents.empty() || run({"mcopy", "-s", "-i", image, contents.string(), "::"})) &&
+                    startDriver({"fusefat", "-f", "-o", "rw+", image, m_dir.string()});
         break;
     case Kind::Exfat: {
         // Run by root, exfat-fuse mounts block devices only; the loop device goes when the mount lets go of it.
@@ -57,9 +61,65 @@ FuseMount::FuseMount(Kind kind, const fs::path &parent, const std::vector<std::s
 
 FuseMount::~FuseMount()
 {
+    unmount();
+}
+
+void FuseMount::unmount()
+{
     // Lazily when something still holds it open, so that the folder can go in any case.
     if (m_mounted && !run({"fusermount3", "-u", m_dir.string()}))
         run({"fusermount3", "-u", "-z", m_dir.string()});
+    m_mounted = false;
+    // The driver writes what it holds back only once unmounted.
+    if (m_driver > 0)
+        ::waitpid(m_driver, nullptr, 0);
+    m_driver = -1;
+}
+
+std::string FuseMount::unmountAndCheck()
+{
+    unmount();
+    std::string report;
+    return run({"fsck.vfat", "-n", (m_parent / "image").string()}, &report) ? std::string() : report;
+}
+
+bool FuseMount::startDriver(const std::vector<std::string> &command)
+{
+    std::vector<char *> argv;
+    for (const std::string &argument : command)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const int spawnError = posix_spawnp(&m_driver, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawnError != 0) {
+        m_driver = -1;
+        m_error = command.front() + " cannot start: " + std::strerror(spawnError);
+        return false;
+    }
+    // Mounted once the folder lies on a file system of its own.
+    struct stat parent = {};
+    struct stat mountPoint = {};
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (::stat(m_parent.c_str(), &parent) == 0 && ::stat(m_dir.c_str(), &mountPoint) == 0 &&
+            parent.st_dev != mountPoint.st_dev)
+            return true;
+        int status = 0;
+        if (::waitpid(m_driver, &status, WNOHANG) == m_driver) {
+            m_driver = -1;
+            m_error = command.front() + " ended without mounting";
+            return false;
+        }
+        ::usleep(10'000);
+    }
+    ::kill(m_driver, SIGTERM);
+    ::waitpid(m_driver, nullptr, 0);
+    m_driver = -1;
+    m_error = command.front() + " did not mount within 10 s";
+    return false;
 }
 
 bool FuseMount::run(const std::vector<std::string> &command, std::string *output)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // A file system mounted through FUSE, as a USB stick or a network share is on a desktop, inside a folder of the
@@ -11,8 +12,10 @@ class FuseMount
 public:
     enum class Kind { Vfat, Exfat, Ntfs, Bindfs };
 
-    // options go to bindfs, such as --delete-deny.
-    FuseMount(Kind kind, const std::filesystem::path &parent, const std::vector<std::string> &options = {});
+    // options go to bindfs, such as --delete-deny. A FAT file system holds the tree of the folder contents from the
+    // start, written with mtools as another system would have written it.
+    FuseMount(Kind kind, const std::filesystem::path &parent, const std::vector<std::string> &options = {},
+              const std::filesystem::path &contents = {});
     ~FuseMount();
     FuseMount(const FuseMount &) = delete;
     FuseMount &operator=(const FuseMount &) = delete;
@@ -22,7 +25,14 @@ public:
     const std::string &error() const { return m_error; }
     const std::filesystem::path &dir() const { return m_dir; }
 
+    // Unmounts a FAT file system, waits until its driver has written everything, and checks it with fsck: what fsck
+    // found wrong, or nothing when it is sound.
+    std::string unmountAndCheck();
+
 private:
+    // Starts a FUSE driver that stays in the foreground and waits until its mount is there.
+    bool startDriver(const std::vector<std::string> &command);
+    void unmount();
     // Runs a program to its end; true when it exits with status 0. Its output goes to output when asked for, else
     // into the error text when it fails.
     bool run(const std::vector<std::string> &command, std::string *output = nullptr);
@@ -30,6 +40,8 @@ private:
     std::filesystem::path m_parent;
     std::filesystem::path m_dir;
     bool m_mounted = false;
+    // The driver, where it runs as this process's child.
+    pid_t m_driver = -1;
     std::string m_error;
 };
 
