@@ -1,3 +1,4 @@
+#include "contrast.h"
 #include "fixture.h"
 #include "modalanswerer.h"
 #include "windowdriver.h"
@@ -10,27 +11,11 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// WCAG 2's contrast ratio of two sRGB colours.
-double contrast(QRgb one, QRgb other)
-{
-    const auto luminance = [](QRgb rgb) {
-        const auto linear = [](int channel) {
-            const double value = channel / 255.0;
-            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
-    };
-    const double first = luminance(one);
-    const double second = luminance(other);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
 
 // The keyboard's focus in the window, as a desktop gives it to a window that opens, or back once a box has closed.
 void activate(MainWindow &window)
