@@ -108,7 +108,7 @@ env -u DISPLAY HOME="$XS_DIR/home" XDG_CONFIG_HOME="$XS_DIR/home/.config" XDG_CA
 XS_APP_PID=$!
 wl_wait_for_size Quillmar 900x600
 xs_say "Window at $WL_LEFT,$WL_TOP, its content $WL_CONTENT"
-app_log | grep -q 'xdg_toplevel@[0-9]*\.set_app_id("quillmar")' || xs_fail "the window does not carry the app id quillmar"
+app_log | grep -q -F 'set_app_id("quillmar")' || xs_fail "the window does not carry the app id quillmar"
 
 click_maximize Quillmar
 xs_wait_until "maximize and restore of the main window" maximize_handled 1
