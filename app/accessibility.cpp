@@ -84,44 +84,33 @@ private:
     QPlainTextEdit &m_pane;
 };
 
-} // namespace
-
-void setUpAccessibility(MainWindow &window, const Ui::MainWindow &form)
+// The buttons that do nothing when pressed stay out of the keyboard's way and are not offered as focusable; a click on
+// them no longer takes the focus from where it was either. The second "Linux Support" lies under the title block,
+// where no one can see it: hidden, it is not offered at all.
+void takeIdleButtonsOutOfTheWay(const Ui::MainWindow &form)
 {
-    // The buttons that do nothing when pressed stay out of the keyboard's way and are not offered as focusable; a
-    // click on them no longer takes the focus from the path field either. The second "Linux Support" lies under the
-    // title block, where no one can see it: hidden, it is not offered at all.
     for (QWidget *idle : {form.documentation_link, form.githubLink_4, form.githubLink_5, form.advanceConfig,
                           form.pushButton_6, form.pushButton, form.pushButton_2, form.pushButton_3, form.pushButton_4,
                           form.pushButton_7, form.pushButton_5})
         idle->setFocusPolicy(Qt::NoFocus);
     form.githubLink_5->hide();
+}
 
-    // The order the window reads: the work area, the boxes from the top, the header links.
-    const QList<QWidget *> stops = {form.directoryLineEdit,
-                                    form.sortButton,
-                                    form.outputTextEdit,
-                                    form.All,
-                                    form.Documents,
-                                    form.Images,
-                                    form.Audios,
-                                    form.Videos,
-                                    form.Codes,
-                                    form.PlainFiles,
-                                    form.SystemFiles,
-                                    form.Executables,
-                                    form.Shortcuts,
-                                    form.githubLink,
-                                    form.update_link};
+// Tab goes the way the window reads: the work area, the boxes from the top, the header links; the path field first.
+void setTabStops(const Ui::MainWindow &form)
+{
+    QList<QWidget *> stops = {form.directoryLineEdit, form.sortButton, form.outputTextEdit};
+    stops += {form.All,   form.Documents,  form.Images,      form.Audios,      form.Videos,
+              form.Codes, form.PlainFiles, form.SystemFiles, form.Executables, form.Shortcuts};
+    stops += {form.githubLink, form.update_link};
     for (qsizetype stop = 1; stop < stops.size(); ++stop)
         QWidget::setTabOrder(stops[stop - 1], stops[stop]);
     form.directoryLineEdit->setFocus();
+}
 
-    new EnterClicks(*form.sortButton, {form.directoryLineEdit, form.sortButton});
-    form.outputTextEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    new LogEnds(*form.outputTextEdit);
-
-    // Names that speech says as words, where the visible text is a symbol, a word cut by one, or missing.
+// Names that speech says as words, where the visible text is a symbol, a word cut by one, or missing.
+void nameForSpeech(const Ui::MainWindow &form)
+{
     form.logo_pic->setAccessibleName(MainWindow::tr("Quillmar"));
     form.directoryLineEdit->setAccessibleName(MainWindow::tr("Directory to sort"));
     form.sortButton->setAccessibleName(MainWindow::tr("Start Sort"));
@@ -140,7 +129,18 @@ void setUpAccessibility(MainWindow &window, const Ui::MainWindow &form)
         {form.pushButton_5, form.advanceConfig}};
     for (const auto &[help, explained] : helps)
         help->setAccessibleName(MainWindow::tr("Help on %1").arg(explained->property("text").toString()));
+}
 
+} // namespace
+
+void setUpAccessibility(MainWindow &window, const Ui::MainWindow &form)
+{
+    takeIdleButtonsOutOfTheWay(form);
+    setTabStops(form);
+    new EnterClicks(*form.sortButton, {form.directoryLineEdit, form.sortButton});
+    form.outputTextEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    new LogEnds(*form.outputTextEdit);
+    nameForSpeech(form);
     new FocusMark(window);
 }
 
