@@ -75,9 +75,16 @@ maximize_handled() {
 }
 
 # Weston's X11 back end takes the pointer's place from the X server when the pointer enters Weston's window, and
-# follows its moves from there; so each click comes in from outside that window, which is smaller than the screen.
+# follows its moves from there; so each click comes in from outside that window, which is smaller than the screen,
+# once Quillmar has been told that the pointer is over its window.
+pointer_entries() { app_log | grep -c 'wl_pointer[@#][0-9]*\.enter(' || true; }
 wl_click() {
-    xdotool mousemove $((WESTON_WIDTH + 10)) $((WESTON_HEIGHT + 10)) mousemove "$1" "$2" click 1
+    local before
+    before=$(pointer_entries)
+    xdotool mousemove $((WESTON_WIDTH + 10)) $((WESTON_HEIGHT + 10)) mousemove "$1" "$2"
+    pointer_entered() { [ "$(pointer_entries)" -gt "$before" ]; }
+    xs_wait_until "the pointer over Quillmar's window" pointer_entered
+    xdotool click 1
 }
 
 click_maximize() {
