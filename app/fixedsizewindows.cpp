@@ -20,7 +20,8 @@ class MaximizeUndoer : public QObject
 public:
     MaximizeUndoer(QWidget &widget, QWindow &window) : QObject(&widget), m_widget(widget), m_window(&window)
     {
-        // Emitted at once when the window itself asks, as its title bar's button does, before the compositor answers.
+        // Emitted at once when the window itself asks, as its title bar's button does, before the compositor answers;
+        // under Qt 6.8 also when the compositor maximizes it unasked, once the window has taken the size given.
         connect(&window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
             if (state == Qt::WindowMaximized && !m_lifted && m_widget.minimumSize() == m_widget.maximumSize())
                 lift();
@@ -51,8 +52,10 @@ private:
     {
         m_fixedSize = m_widget.maximumSize();
         m_lifted = true;
-        m_window->setMinimumSize(QSize(0, 0));
+        // The maximum first: Qt 6.8 resizes a window to its limits as they change, and the compositor may have given
+        // it the maximized size already.
         m_window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        m_window->setMinimumSize(QSize(0, 0));
     }
 
     void askToRestore()
