@@ -1,3 +1,4 @@
+#include "fixedsizewindows.h"
 #include "lighttext.h"
 #include "mainwindow.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     useLightText();
+    keepFixedSizeWindowsUnmaximized();
     MainWindow window;
     window.show();
     return QApplication::exec();

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "accessibility.h"
 #include "categoryboxes.h"
 #include "ui_mainwindow.h"
 
@@ -28,6 +29,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     QT_WARNING_DISABLE_DEPRECATED
     connect(ui->All, &QCheckBox::stateChanged, this, &MainWindow::on_All_stateChanged);
     QT_WARNING_POP
+
+    setUpAccessibility(*this, *ui);
 }
 
 MainWindow::~MainWindow()

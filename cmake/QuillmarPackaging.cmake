@@ -56,7 +56,8 @@ Hidden files and desktop.ini stay where they are, a file never replaces
 another, and each category can be left alone.")
 # The Qt libraries and their versions come from the binary itself; the xcb platform plugin ships with libqt6gui6.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Start button's glyph is only in Symbola; without it the button shows a box.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-symbola)
+# The Start button's glyph is only in Symbola; without it the button shows a box. Without Qt's Wayland plugin a
+# Wayland desktop runs the program through Xwayland, or cannot start it where there is no X display.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-symbola, qt6-wayland")
 
 include(CPack)

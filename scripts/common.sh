@@ -43,9 +43,12 @@ need_packages() {
 BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev)
 # The title and the Start button carry U+26A1 and U+1F5F2.
 FONT_PACKAGES=(fonts-dejavu-core fonts-symbola)
-# The end-to-end tests drive the program in Xvfb and copy its log pane; the move and mount tests mount FAT, exFAT,
-# NTFS and bindfs through FUSE (fusermount3 is fuse3's).
-TEST_PACKAGES=(xvfb xauth xdotool xclip fuse3 fusefat dosfstools exfat-fuse exfatprogs ntfs-3g bindfs)
+# Qt's Wayland platform plugin: without it, a Wayland desktop runs the program through Xwayland, or cannot start it
+# where there is no X display.
+DESKTOP_PACKAGES=(qt6-wayland)
+# The end-to-end tests drive the program in Xvfb and copy its log pane, and on Wayland in a Weston inside Xvfb; the
+# move and mount tests mount FAT, exFAT, NTFS and bindfs through FUSE (fusermount3 is fuse3's).
+TEST_PACKAGES=(xvfb xauth xdotool xclip weston fuse3 fusefat dosfstools exfat-fuse exfatprogs ntfs-3g bindfs)
 # cpack makes the Debian package with file and dpkg-shlibdeps; its test checks the result with Debian's own tools.
 PACKAGE_PACKAGES=(file dpkg-dev lintian appstream desktop-file-utils)
 

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The real program in its own X server, used with the mouse and keyboard: types a folder, unchecks All, clicks
-# Start and answers the confirmation, then checks that folder on disk.
-# Usage: sort_under_x.sh QUILLMAR yes|no
+# Start and answers the confirmation, then checks that folder on disk. With "keys", the keyboard alone does all of
+# it, the log pane's copy included.
+# Usage: sort_under_x.sh QUILLMAR yes|no|keys
 set -euo pipefail
 source "$(dirname "$0")/xsession.sh"
 
 binary=$1
 answer=$2
 case $answer in
-yes | no) ;;
-*) xs_fail "the answer is yes or no, not $answer" ;;
+yes | no | keys) ;;
+*) xs_fail "the answer is yes, no or keys, not $answer" ;;
 esac
 
 XS_DIR=$(mktemp -d)
@@ -77,14 +78,28 @@ expect_folder() {
 xs_start_xserver
 xs_start_quillmar "$binary"
 
-xs_say "Typing the folder into the field"
-xs_click "$FIELD_X" "$FIELD_Y"
-xs_type "$folder"
-# All starts checked and leaves everything alone: unchecked, every category is sorted.
-xs_say "Unchecking All"
-xs_click "$ALL_X" "$ALL_Y"
-xs_say "Clicking Start"
-xs_click "$START_X" "$START_Y"
+if [ "$answer" = keys ]; then
+    xs_focus_window
+    # The first focus is in the field; Tab goes on to Start, the pane, then All.
+    xs_say "Typing the folder, Tab to All, Space, Shift+Tab back to the field, Enter"
+    xs_type "$folder"
+    xdotool key Tab Tab Tab space shift+Tab shift+Tab shift+Tab Return
+    # Enter answers Yes, the box's default; the key comes up in the field afterwards and must start nothing more.
+    xs_answer_confirmation Return
+    xs_no_other_window
+    xs_say "Copying the log pane: Tab to it, Ctrl+A, Ctrl+C"
+    pane=$(xs_copy_pane_by_keys Tab Tab ctrl+a ctrl+c)
+    answer=yes
+else
+    xs_say "Typing the folder into the field"
+    xs_click "$FIELD_X" "$FIELD_Y"
+    xs_type "$folder"
+    # All starts checked and leaves everything alone: unchecked, every category is sorted.
+    xs_say "Unchecking All"
+    xs_click "$ALL_X" "$ALL_Y"
+    xs_say "Clicking Start"
+    xs_click "$START_X" "$START_Y"
+fi
 
 if [ "$answer" = no ]; then
     xs_answer_confirmation alt+n
@@ -98,9 +113,11 @@ if [ "$answer" = no ]; then
     exit 0
 fi
 
-xs_answer_confirmation alt+y
-xs_say "Copying the log pane"
-pane=$(xs_copy_pane)
+if [ -z "${pane:-}" ]; then
+    xs_answer_confirmation alt+y
+    xs_say "Copying the log pane"
+    pane=$(xs_copy_pane)
+fi
 
 xs_say "Checking where every file went"
 expected=$(

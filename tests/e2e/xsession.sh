@@ -111,6 +111,12 @@ xs_click() {
     xdotool mousemove $((XS_WIN_X + $1)) $((XS_WIN_Y + $2)) click 1
 }
 
+# The keyboard's focus to the main window without the mouse, as a window manager gives it to a window that opens.
+xs_focus_window() {
+    xdotool windowfocus --sync "$XS_WINDOW"
+    xs_wait_until "keyboard focus on the main window" xs_has_focus "$XS_WINDOW"
+}
+
 xs_type() {
     xdotool type --delay 2 -- "$1"
 }
@@ -144,6 +150,18 @@ xs_copy_pane() {
     xdotool mousemove $((XS_WIN_X + PANE_LEFT)) $((XS_WIN_Y + PANE_TOP)) mousedown 1 \
         mousemove $((XS_WIN_X + PANE_RIGHT)) $((XS_WIN_Y + PANE_BOTTOM)) mouseup 1
     xs_wait_until "selection of the log pane's text" xs_read_selection
+    printf '%s\n' "$XS_SELECTION"
+}
+
+xs_read_clipboard() {
+    xs_no_other_window
+    XS_SELECTION=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+}
+
+# Prints the log pane's text, copied with the keys given, which end in the copy shortcut.
+xs_copy_pane_by_keys() {
+    xdotool key "$@"
+    xs_wait_until "the log pane's text on the clipboard" xs_read_clipboard
     printf '%s\n' "$XS_SELECTION"
 }
 

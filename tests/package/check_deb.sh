@@ -52,6 +52,8 @@ description=$(field Description)
 [ "$(wc -l <<<"$description")" -ge 2 ] || fail "the Description has no long text under its summary"
 
 [ "$(field Homepage)" = "$repository_url" ] || fail "Homepage is $(field Homepage), not $repository_url"
+[ "$(field Recommends)" = "fonts-symbola, qt6-wayland" ] ||
+    fail "Recommends is \"$(field Recommends)\", not \"fonts-symbola, qt6-wayland\""
 
 say "Checking the files: the program, its desktop entry, documents and metainfo, nothing else"
 dpkg -x "$deb" "$work/root"
