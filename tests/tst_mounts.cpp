@@ -137,8 +137,10 @@ void TestMounts::sortOnMount()
     QCOMPARE(processFinishedCount(lines.last()), 35);
 }
 
-// A FAT stick written by another system, with a folder large enough for the entries of its names to fill many
-// clusters: fusefat's rename onto a taken name damages such a volume, and Debian 13's refuses one.
+// A FAT stick written by another system, with a folder whose names' entries fill many clusters: Debian 12's fusefat
+// damages such a volume when a file is renamed onto a taken name, and Debian 13's refuses the rename. Each name has
+// thirteen characters or fewer, so that its two entries never straddle two clusters: where they do, Debian 12's
+// fusefat damages the volume by itself whenever it changes them, plain mv and rm included.
 void TestMounts::manyFilesOnFat()
 {
     const TemporaryFolder temp;
