@@ -88,23 +88,25 @@ void MainWindow::sortFiles()
             }
         }
     };
-    if (folder) {
-        SortRun run{*folder, DestinationFolders(*folder), NoReplaceMove::forFolder(*folder), log};
+    std::optional<SortRun> run;
+    if (folder)
+        run.emplace(*folder, log);
+    {
         // The files move on a thread of their own while this one puts their lines into the pane. Nothing else of the
         // window runs meanwhile: the slot returns once both are done.
         const std::jthread moving([&] {
             try {
-                sortEntries(run);
+                if (run)
+                    sortEntries(*run);
             } catch (const std::exception &error) {
                 log.unreadable(error);
             }
             log.close();
         });
         log.writeTo(pane);
-    } else {
-        log.close();
-        log.writeTo(pane);
     }
+    // The folders it made and left empty go.
+    run.reset();
 
     if (totalFileCounts == 0) {
         pane.appendLine(tr("There is currently no Files to Sort."));

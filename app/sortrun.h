@@ -9,6 +9,10 @@
 // moves a file without replacing anything, and the lines.
 struct SortRun
 {
+    SortRun(const OpenFolder &chosen, RunLog &lines)
+        : folder(chosen), destinations(chosen), mover(NoReplaceMove::forFolder(chosen)), log(lines)
+    {}
+
     const OpenFolder &folder;
     DestinationFolders destinations;
     NoReplaceMove mover;
