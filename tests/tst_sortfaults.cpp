@@ -32,11 +32,18 @@ private slots:
     void linkInPlaceOfAFolder();
 };
 
-// Sorts every category; returns the lines about single files, sorted, when the run opened and closed as it must.
-static std::optional<QStringList> sortAll(const Fixture &fixture, int considered)
+enum class PlainFiles { Move, Stay };
+
+// Sorts every category, or every one but Plain Files; returns the lines about single files, sorted, when the run
+// opened and closed as it must.
+static std::optional<QStringList> sortAll(const Fixture &fixture, int considered,
+                                          PlainFiles plainFiles = PlainFiles::Move)
 {
     WindowDriver driver;
-    driver.sortAll(fixture.path());
+    driver.typePath(fixture.path());
+    driver.setBox("All", false);
+    driver.setBox("PlainFiles", plainFiles == PlainFiles::Stay);
+    driver.start({QMessageBox::Yes});
     QStringList lines = driver.paneLines();
     if (lines.size() < 2 || lines.takeFirst() != u"Result Summary: "_s ||
         processFinishedCount(lines.takeLast()) != considered) {
@@ -85,18 +92,11 @@ void TestSortFaults::fileWhereAFolderMustBe()
     fixture.write("report.pdf", "report");
     fixture.write("clip.mp4", "clip");
 
-    WindowDriver driver;
-    driver.typePath(fixture.path());
-    driver.setBox("All", false);
     // Keeps a top-level file named Documents where it is.
-    driver.setBox("PlainFiles", true);
-    driver.start({QMessageBox::Yes});
-
-    QStringList lines = driver.paneLines();
-    QCOMPARE(lines.size(), 4);
-    QCOMPARE(processFinishedCount(lines.takeLast()), considered);
-    lines.removeFirst();
-    lines.sort();
+    const std::optional<QStringList> run = sortAll(fixture, considered, PlainFiles::Stay);
+    QVERIFY(run);
+    const QStringList &lines = *run;
+    QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], u"Error moving file "_s + fixture.pathOf("report.pdf") + u": filesystem error: "_s +
                            u"cannot create directories: Not a directory ["_s + fixture.pathOf("Documents/Pdf") +
                            u"]"_s);
@@ -286,17 +286,10 @@ void TestSortFaults::linkInPlaceOfAFolder()
     fs::create_directories((fixture.dir() / link.toStdString()).parent_path());
     fs::create_symlink(fixture.dir().parent_path() / target.toStdString(), fixture.dir() / link.toStdString());
 
-    WindowDriver driver;
-    driver.typePath(fixture.path());
-    driver.setBox("All", false);
     // Keeps a top-level link named Documents where it is.
-    driver.setBox("PlainFiles", true);
-    driver.start({QMessageBox::Yes});
-    QStringList lines = driver.paneLines();
-    QCOMPARE(lines.size(), 5);
-    QCOMPARE(processFinishedCount(lines.takeLast()), considered);
-    lines.removeFirst();
-    lines.sort();
+    const std::optional<QStringList> run = sortAll(fixture, considered, PlainFiles::Stay);
+    QVERIFY(run);
+    const QStringList &lines = *run;
 
     const QString error = u": filesystem error: cannot create directories: "_s +
                           u"A symbolic link stands where a folder must be ["_s + fixture.pathOf("Documents/Pdf") +
