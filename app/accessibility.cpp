@@ -5,9 +5,11 @@
 #include "ui_mainwindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QList>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -57,6 +59,25 @@ private:
 
     QAbstractButton &m_button;
     QObject *m_pressedOn = nullptr;
+};
+
+// A held key answers no question of the run: each box that warns that a sort cannot be undone is answered by a key
+// pressed for it, not by the repeats of one held down since the box before.
+class DeliberateAnswers : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DeliberateAnswers(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            return false;
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        return widget && qobject_cast<QMessageBox *>(widget->window());
+    }
 };
 
 // Home and End keep showing the top and the end of the log, now with the caret there; with a modifier, and every
@@ -138,6 +159,7 @@ void setUpAccessibility(MainWindow &window, const Ui::MainWindow &form)
     takeIdleButtonsOutOfTheWay(form);
     setTabStops(form);
     new EnterClicks(*form.sortButton, {form.directoryLineEdit, form.sortButton});
+    new DeliberateAnswers(&window);
     form.outputTextEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     new LogEnds(*form.outputTextEdit);
     nameForSpeech(form);

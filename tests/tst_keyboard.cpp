@@ -1,4 +1,5 @@
 #include "contrast.h"
+#include "currentfolder.h"
 #include "fixture.h"
 #include "modalanswerer.h"
 #include "windowdriver.h"
@@ -104,6 +105,7 @@ private slots:
     void enterAsks();
     void enterSorts();
     void heldEnterAsksOnce();
+    void heldKeyAnswersNoSecondBox();
     void paneByKeyboard_data();
     void paneByKeyboard();
 };
@@ -286,6 +288,33 @@ void TestKeyboard::heldEnterAsksOnce()
     QCOMPARE(answerer.boxes().size(), 1);
     send(QEvent::KeyRelease, false);
     QCOMPARE(answerer.boxes().size(), 1);
+}
+
+// Enter held in the confirmation answers it once: its repeats do not also answer the question about the current
+// directory that comes next.
+void TestKeyboard::heldKeyAnswersNoSecondBox()
+{
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    fixture.write("report.pdf", "a report");
+    const CurrentFolder current(fixture.path());
+    const auto driver = activeWindow();
+    driver->typePath(fixture.path());
+    driver->setBox("All", false);
+    bool secondStayedOpen = false;
+    ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
+    answerer.beforeAnswering([&](QMessageBox &box) {
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : &box;
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s, true);
+        QApplication::sendEvent(focused, &repeat);
+        if (box.windowTitle() == u"Current Directory"_s)
+            secondStayedOpen = box.isVisible();
+    });
+    driver->clickButton("sortButton");
+
+    QCOMPARE(answerer.boxes().size(), 2);
+    QVERIFY(secondStayedOpen);
+    QCOMPARE(fixture.read("report.pdf"), "a report");
 }
 
 void TestKeyboard::paneByKeyboard_data()
