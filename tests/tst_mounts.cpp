@@ -140,7 +140,8 @@ void TestMounts::sortOnMount()
 // A FAT stick written by another system, with a folder whose names' entries fill many clusters: Debian 12's fusefat
 // damages such a volume when a file is renamed onto a taken name, and Debian 13's refuses the rename. Each name has
 // thirteen characters or fewer, so that its two entries never straddle two clusters: where they do, Debian 12's
-// fusefat damages the volume by itself whenever it changes them, plain mv and rm included.
+// fusefat damages the volume by itself whenever it changes them, plain mv and rm included. The number comes first, so
+// that the short names that mtools gives them differ at once and writing the stick takes no time.
 void TestMounts::manyFilesOnFat()
 {
     const TemporaryFolder temp;
@@ -158,7 +159,7 @@ void TestMounts::manyFilesOnFat()
                                                                                     {".qqq", "Uncategorized/"}}};
         const auto &[extension, folder] = kinds[std::size_t(number) % kinds.size()];
         char name[32];
-        std::snprintf(name, sizeof name, "File-%04d%s", number, extension);
+        std::snprintf(name, sizeof name, "%04d-File%s", number, extension);
         writeFile(staging / name, "content of " + std::string(name));
         expected[folder + std::string(name)] = "content of " + std::string(name);
     }
