@@ -280,8 +280,6 @@ struct StepCase
 
 class FailedStep : public testing::TestWithParam<StepCase>
 {
-protected:
-    TemporaryFolder temp;
 };
 
 const std::string denied = ": Operation not permitted";
@@ -292,15 +290,13 @@ const std::string noEntry = ": No such file or directory";
 TEST_P(FailedStep, IsNamedAndLeavesTheFileWhole)
 {
     const StepCase &row = GetParam();
-    std::optional<FuseMount> mount;
-    if (row.obstacle == Obstacle::NoRemoval || row.obstacle == Obstacle::NoRenameOrRemoval) {
-        std::vector<std::string> options = {"--delete-deny"};
-        if (row.obstacle == Obstacle::NoRenameOrRemoval)
-            options.push_back("--rename-deny");
-        mount.emplace(FuseMount::Kind::Bindfs, temp.path(), options);
-        ASSERT_TRUE(mount->isMounted()) << "bindfs refused the mount: " << mount->error();
-    }
-    const fs::path base = mount ? mount->dir() : temp.path();
+    const bool denies = row.obstacle == Obstacle::NoRemoval || row.obstacle == Obstacle::NoRenameOrRemoval;
+    std::vector<std::string> options = {"--delete-deny"};
+    if (row.obstacle == Obstacle::NoRenameOrRemoval)
+        options.push_back("--rename-deny");
+    const TestFolder folder(denies ? std::optional(FuseMount::Kind::Bindfs) : std::nullopt, options);
+    ASSERT_TRUE(folder.isReady()) << "bindfs refused the mount: " << folder.error();
+    const fs::path &base = folder.path();
     const fs::path source = base / "from" / "report.pdf";
     const fs::path destination = base / "to" / "report.pdf";
     fs::create_directories(source.parent_path());
@@ -471,8 +467,6 @@ struct StopCase
 
 class StoppedRun : public testing::TestWithParam<StopCase>
 {
-protected:
-    TemporaryFolder temp;
 };
 
 } // namespace
@@ -480,12 +474,9 @@ protected:
 TEST_P(StoppedRun, IsFinishedByTheNextRun)
 {
     const StopCase &row = GetParam();
-    std::optional<FuseMount> mount;
-    if (row.where == Where::Exfat) {
-        mount.emplace(FuseMount::Kind::Exfat, temp.path());
-        ASSERT_TRUE(mount->isMounted()) << "exFAT cannot be mounted here: " << mount->error();
-    }
-    const fs::path base = mount ? mount->dir() : temp.path();
+    const TestFolder folder(row.where == Where::Exfat ? std::optional(FuseMount::Kind::Exfat) : std::nullopt);
+    ASSERT_TRUE(folder.isReady()) << "exFAT cannot be mounted here: " << folder.error();
+    const fs::path &base = folder.path();
     const fs::path from = base / "Downloads";
     const fs::path to = base / "Documents";
     fs::create_directories(from);
@@ -587,8 +578,6 @@ struct MethodCase
 
 class MethodOfMount : public testing::TestWithParam<MethodCase>
 {
-protected:
-    TemporaryFolder temp;
 };
 
 } // namespace
@@ -596,12 +585,9 @@ protected:
 TEST_P(MethodOfMount, IsLearntByTheFirstMove)
 {
     const MethodCase &row = GetParam();
-    std::optional<FuseMount> mount;
-    if (row.kind) {
-        mount.emplace(*row.kind, temp.path());
-        ASSERT_TRUE(mount->isMounted()) << "cannot be mounted here: " << mount->error();
-    }
-    const fs::path base = mount ? mount->dir() : temp.path();
+    const TestFolder mounted(row.kind);
+    ASSERT_TRUE(mounted.isReady()) << "cannot be mounted here: " << mounted.error();
+    const fs::path &base = mounted.path();
     fs::create_directories(base / "Documents");
     for (const char *name : {"one.pdf", "two.pdf"})
         writeFile(base / name, name);

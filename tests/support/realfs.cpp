@@ -152,6 +152,12 @@ bool FuseMount::run(const std::vector<std::string> &command, std::string *output
     return succeeded;
 }
 
+TestFolder::TestFolder(std::optional<FuseMount::Kind> kind, const std::vector<std::string> &options)
+{
+    if (kind)
+        m_mount.emplace(*kind, m_temp.path(), options);
+}
+
 ImmutableFlag::ImmutableFlag(fs::path path) : m_path(std::move(path)), m_set(change(true)) {}
 
 ImmutableFlag::~ImmutableFlag()

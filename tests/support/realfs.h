@@ -1,6 +1,9 @@
 #pragma once
 
+#include "files.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -43,6 +46,23 @@ private:
     // The driver, where it runs as this process's child.
     pid_t m_driver = -1;
     std::string m_error;
+};
+
+// A folder of the test's own: on the local file system, or on a FUSE mount of the kind given inside it.
+class TestFolder
+{
+public:
+    explicit TestFolder(std::optional<FuseMount::Kind> kind = std::nullopt,
+                        const std::vector<std::string> &options = {});
+
+    // False when the mount was refused; error() says why.
+    bool isReady() const { return !m_mount || m_mount->isMounted(); }
+    std::string error() const { return m_mount ? m_mount->error() : std::string(); }
+    const std::filesystem::path &path() const { return m_mount ? m_mount->dir() : m_temp.path(); }
+
+private:
+    TemporaryFolder m_temp;
+    std::optional<FuseMount> m_mount;
 };
 
 // Sets the immutable attribute on a file or folder while it lives: nothing can rename, remove or add to it, not
