@@ -26,9 +26,10 @@ const OpenFolder &DestinationFolders::folder(const std::string &categoryPath)
     }
 }
 
-DestinationFolders::~DestinationFolders()
+void DestinationFolders::removeEmptyFolders()
 {
     // Removes nothing but an empty folder, whatever came into it in the meantime.
     for (auto made = m_made.rbegin(); made != m_made.rend(); ++made)
         ::unlinkat(made->parent->fd(), made->name.c_str(), AT_REMOVEDIR);
+    m_made.clear();
 }

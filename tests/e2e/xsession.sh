@@ -3,7 +3,7 @@
 # it, and a user's mouse and keyboard through XTEST. The caller sets XS_DIR to its own temporary folder and calls
 # xs_stop on exit.
 
-# Window-relative points, from app/forms/mainwindow.ui; every frame sits at the origin of the central widget.
+# Window-relative points, from window/forms/mainwindow.ui; every frame sits at the origin of the central widget.
 # shellcheck disable=SC2034 # used by the scripts that source this
 readonly FIELD_X=479 FIELD_Y=69 # directoryLineEdit 210,50 538x39: its middle
 readonly ALL_X=56 ALL_Y=123     # All 50,110 101x26: the indicator at its left edge

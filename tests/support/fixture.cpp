@@ -1,8 +1,6 @@
 #include "fixture.h"
 
-#include "files.h"
-
-Fixture::Fixture() : m_dir(std::filesystem::path(m_temp.path().toStdString()) / "Downloads")
+Fixture::Fixture() : m_dir(m_temp.path() / "Downloads")
 {
     std::filesystem::create_directory(m_dir);
 }

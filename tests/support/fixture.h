@@ -1,7 +1,8 @@
 #pragma once
 
+#include "files.h"
+
 #include <QString>
-#include <QTemporaryDir>
 
 #include <filesystem>
 #include <string>
@@ -12,7 +13,7 @@ class Fixture
 public:
     Fixture();
 
-    bool isValid() const { return m_temp.isValid(); }
+    bool isValid() const { return std::filesystem::is_directory(m_dir); }
     const std::filesystem::path &dir() const { return m_dir; }
     QString path() const { return QString::fromStdString(m_dir.string()); }
     // The path of a name inside the folder, as the run writes it in its lines.
@@ -24,6 +25,6 @@ public:
     bool isFile(const std::string &relative) const;
 
 private:
-    QTemporaryDir m_temp;
+    TemporaryFolder m_temp;
     std::filesystem::path m_dir;
 };

@@ -7,7 +7,7 @@
 class OpenFolder;
 class QLineEdit;
 class QPlainTextEdit;
-struct SortRun;
+class SortRun;
 
 namespace Ui {
 class MainWindow;
@@ -47,8 +47,8 @@ private:
     bool isHiddenFile(const std::string &name);
     bool isCriticalFile(const std::string &name);
     std::string categorizeFile(const std::string &name);
-    // Moves the file of that name in the run's folder, relative to the open folders: a link put in place of either
-    // folder meanwhile leads nowhere else. Writes its line to the run's log.
+    // Moves the file of that name from the run's chosen folder into destination_folder, relative to the open folders:
+    // a link put in place of either meanwhile leads nowhere else. Called on the run's moving thread.
     void sortFile(const std::string &filename, const OpenFolder &destination_folder, SortRun &run);
     bool isException(const std::string &name);
     bool isNotIncluded(const std::string &name);

@@ -1,5 +1,4 @@
 #include "filetests.h"
-
 #include "mainwindow.h"
 
 std::string MainWindow::getFileExtension(const std::string &path)

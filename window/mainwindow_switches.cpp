@@ -1,5 +1,6 @@
+#include "mainwindow_switches.h"
+
 #include "categories.h"
-#include "categoryboxes.h"
 #include "mainwindow.h"
 #include "tables.h"
 #include "ui_mainwindow.h"

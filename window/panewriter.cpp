@@ -1,4 +1,4 @@
-#include "panetext.h"
+#include "panewriter.h"
 
 #include <QCoreApplication>
 #include <QPlainTextDocumentLayout>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logsink.h"
+
 #include <QString>
 #include <QTextCursor>
 
@@ -7,7 +9,7 @@ class QPlainTextEdit;
 
 // Fills the pane with a run's lines as plain text, in the order they come, and shows their end when done. The text
 // goes in by the slice: a slice holds many lines and is given up once the pane holds it.
-class PaneWriter
+class PaneWriter : public LogSink
 {
 public:
     // Empties the pane.
@@ -15,7 +17,7 @@ public:
     PaneWriter(const PaneWriter &) = delete;
     PaneWriter &operator=(const PaneWriter &) = delete;
 
-    void appendLine(const QString &line);
+    void appendLine(const QString &line) override;
     // Puts in what is left and shows the last line.
     void finish();
 

@@ -1,7 +1,7 @@
 #include "mainwindow.h"
 
 #include "accessibility.h"
-#include "categoryboxes.h"
+#include "mainwindow_switches.h"
 #include "ui_mainwindow.h"
 
 #include <QDesktopServices>
@@ -24,7 +24,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->All->setChecked(true);
 
     connect(ui->sortButton, &QAbstractButton::clicked, this, &MainWindow::sortFiles);
-    // The window's contract is this signal, on every Qt; newer ones only mark it deprecated beside checkStateChanged.
+    // Deliberately a second connection beside the form's by name: every change of All runs its slot twice, and the
+    // second run finds the boxes already set. The window's contract is this signal, on every Qt; newer ones only mark
+    // it deprecated beside checkStateChanged.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     connect(ui->All, &QCheckBox::stateChanged, this, &MainWindow::on_All_stateChanged);

@@ -1,10 +1,9 @@
-#include "sortrun.h"
-
 #include "downloads.h"
 #include "folderentries.h"
 #include "mainwindow.h"
-#include "panetext.h"
+#include "panewriter.h"
 #include "runlog.h"
+#include "sortrun.h"
 #include "tables.h"
 
 #include <QDir>
@@ -59,18 +58,17 @@ void MainWindow::sortFiles()
     pane.appendLine(tr("Result Summary: "));
     RunLog log(sourceDirStdString);
     int totalFileCounts = 0;
-    std::optional<OpenFolder> folder;
-    try {
-        folder.emplace(OpenFolder::open(sourceDirStdString));
-    } catch (const std::exception &error) {
-        log.unreadable(error);
-    }
+
+    // The walk runs on a thread of its own. It calls this window's file tests and sortFile, reads the category
+    // switches and sets hasSortProcessStarted. That is safe because this thread meanwhile does nothing but write the
+    // log into the pane: no slot of the window runs, so no switch changes, until the walk has ended and is joined.
+    // The run and its destination folders outlive the writing, since the log's lines point at them.
     const auto sortEntries = [&](SortRun &run) {
         // A download's companion may come later in the listing than the file it holds back, so the names come first.
         downloads::InProgress inProgress;
-        for (FolderEntries names(run.folder); const auto name = names.next();)
+        for (FolderEntries names(run.folder()); const auto name = names.next();)
             inProgress.note(name->name);
-        for (FolderEntries entries(run.folder); const auto entry = entries.next();) {
+        for (FolderEntries entries(run.folder()); const auto entry = entries.next();) {
             const std::string filename(entry->name);
             if (filename == "Quillmar.cpp" || isCriticalFile(filename) || isHiddenFile(filename))
                 continue;
@@ -82,31 +80,35 @@ void MainWindow::sortFiles()
                     continue;
                 if (isNotIncluded(filename) || isException(filename) || inProgress.contains(filename))
                     continue;
-                sortFile(filename, run.destinations.folder(categorizeFile(filename)), run);
+                sortFile(filename, run.destinationFolder(categorizeFile(filename)), run);
             } catch (const std::exception &error) {
                 log.failed(filename, error);
             }
         }
     };
+    std::optional<OpenFolder> folder;
+    try {
+        folder.emplace(OpenFolder::open(sourceDirStdString));
+    } catch (const std::exception &error) {
+        log.unreadable(error);
+    }
     std::optional<SortRun> run;
     if (folder)
         run.emplace(*folder, log);
     {
-        // The files move on a thread of their own while this one puts their lines into the pane. Nothing else of the
-        // window runs meanwhile: the slot returns once both are done.
         const std::jthread moving([&] {
-            try {
-                if (run)
+            if (run) {
+                try {
                     sortEntries(*run);
-            } catch (const std::exception &error) {
-                log.unreadable(error);
+                } catch (const std::exception &error) {
+                    log.unreadable(error);
+                }
+                run->removeEmptyFolders();
             }
             log.close();
         });
         log.writeTo(pane);
     }
-    // The folders it made and left empty go.
-    run.reset();
 
     if (totalFileCounts == 0) {
         pane.appendLine(tr("There is currently no Files to Sort."));
@@ -120,7 +122,11 @@ void MainWindow::sortFiles()
                 : tr("Process Finished in %1 seconds with %2 file(s).");
         pane.appendLine(closing.arg(QString::number(elapsed, 'f', 2), QString::number(totalFileCounts)));
     }
-
-    // Plain text: no line is read as markup.
     pane.finish();
+}
+
+void MainWindow::sortFile(const std::string &filename, const OpenFolder &destination_folder, SortRun &run)
+{
+    hasSortProcessStarted = true;
+    run.moveFile(filename, destination_folder);
 }

@@ -1,0 +1,141 @@
+#include "runlog.h"
+
+#include "logsink.h"
+#include "openfolder.h"
+#include "shownname.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// Few enough that the window's thread keeps up, many enough that the moving thread rarely waits for the lock.
+constexpr std::size_t batchSize = 512;
+
+// A line with two places, "%1" and "%2", cut once at them, since a run fills one in for every file it moves.
+class LineWithTwoPlaces
+{
+public:
+    explicit LineWithTwoPlaces(const QString &text) : m_text(text)
+    {
+        const qsizetype first = text.indexOf(u"%1");
+        const qsizetype second = text.indexOf(u"%2");
+        m_cut = first >= 0 && second > first;
+        if (m_cut)
+            m_pieces = {text.first(first), text.sliced(first + 2, second - first - 2), text.sliced(second + 2)};
+    }
+
+    QString filled(const QString &first, const QString &second) const
+    {
+        return m_cut ? m_pieces[0] + first + m_pieces[1] + second + m_pieces[2] : m_text.arg(first, second);
+    }
+
+private:
+    QString m_text;
+    bool m_cut = false;
+    std::array<QString, 3> m_pieces;
+};
+
+} // namespace
+
+// The lines' texts, translated once a run. They are the window's, and so is their translation context.
+struct RunLog::LineTexts
+{
+    LineWithTwoPlaces moved{QCoreApplication::translate("MainWindow", "Moved: %1 -> %2")};
+    LineWithTwoPlaces failed{QCoreApplication::translate("MainWindow", "Error moving file %1: %2")};
+    LineWithTwoPlaces unreadable{QCoreApplication::translate("MainWindow", "Error reading directory %1: %2")};
+    QString placeholderOfAnotherFile = QCoreApplication::translate(
+        "MainWindow",
+        "Found a placeholder that an interrupted move of another file left; it holds no data and can be deleted: %1");
+    QString emptyFile = QCoreApplication::translate(
+        "MainWindow", "Kept an empty file that an interrupted move may have left where this file would go: %1");
+};
+
+void RunLog::moved(std::string name, const OpenFolder &to, std::string newName)
+{
+    note({.kind = Kind::Moved, .to = &to, .name = std::move(name), .detail = std::move(newName)});
+}
+
+void RunLog::failed(const std::string &name, const std::exception &error)
+{
+    note({.kind = Kind::Failed, .name = name, .detail = error.what()});
+}
+
+void RunLog::unreadable(const std::exception &error)
+{
+    note({.kind = Kind::Unreadable, .detail = error.what()});
+}
+
+void RunLog::stray(const Stray &stray)
+{
+    note({.kind = Kind::Stray, .strayKind = stray.kind, .name = stray.path});
+}
+
+void RunLog::note(Entry entry)
+{
+    m_batch.push_back(std::move(entry));
+    if (m_batch.size() >= batchSize)
+        handOver();
+}
+
+void RunLog::handOver()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_handedOver.push_back(std::exchange(m_batch, {}));
+    }
+    m_handedOverOrClosed.notify_one();
+    m_batch.reserve(batchSize);
+}
+
+void RunLog::close()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_handedOver.push_back(std::exchange(m_batch, {}));
+        m_closed = true;
+    }
+    m_handedOverOrClosed.notify_one();
+}
+
+void RunLog::writeTo(LogSink &sink)
+{
+    const LineTexts texts;
+    for (bool closed = false; !closed;) {
+        std::vector<std::vector<Entry>> batches;
+        {
+            std::unique_lock lock(m_mutex);
+            m_handedOverOrClosed.wait(lock, [this] { return !m_handedOver.empty() || m_closed; });
+            batches.swap(m_handedOver);
+            closed = m_closed;
+        }
+        for (const std::vector<Entry> &batch : batches)
+            write(batch, texts, sink);
+    }
+}
+
+void RunLog::write(const std::vector<Entry> &batch, const LineTexts &texts, LogSink &sink) const
+{
+    for (const Entry &entry : batch) {
+        switch (entry.kind) {
+        case Kind::Moved:
+            sink.appendLine(texts.moved.filled(shownName(pathIn(m_chosenPath, entry.name)),
+                                               shownName(entry.to->pathOf(entry.detail))));
+            break;
+        case Kind::Failed:
+            sink.appendLine(texts.failed.filled(shownName(pathIn(m_chosenPath, entry.name)), shownName(entry.detail)));
+            break;
+        case Kind::Unreadable:
+            sink.appendLine(texts.unreadable.filled(shownName(m_chosenPath), shownName(entry.detail)));
+            break;
+        case Kind::Stray:
+            sink.appendLine(
+                (entry.strayKind == Stray::Kind::EmptyFile ? texts.emptyFile : texts.placeholderOfAnotherFile)
+                    .arg(shownName(entry.name)));
+            break;
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "freename.h"
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+class LogSink;
+class OpenFolder;
+
+// The lines of one run, in the order they happen. The thread that moves the files notes each outcome in a few words;
+// the window's thread turns them into lines and writes them to its sink meanwhile, so that the pane is filled as soon
+// as the last file is moved. Names appear as shownName writes them.
+class RunLog
+{
+public:
+    // chosenPath: the chosen folder's path, as the lines show the files that come from it.
+    explicit RunLog(std::string chosenPath) : m_chosenPath(std::move(chosenPath)) {}
+
+    // What the moving thread notes. to must stay open, at the same address, until every line is written: the
+    // run's destination folders do.
+    void moved(std::string name, const OpenFolder &to, std::string newName);
+    // The one line for a file that stays where it was, whatever step of its move failed.
+    void failed(const std::string &name, const std::exception &error);
+    void unreadable(const std::exception &error);
+    // What a stopped run may have left where a file would go, kept as it was.
+    void stray(const Stray &stray);
+    // No more lines come.
+    void close();
+
+    // In the window's thread: writes the lines as they come until the log is closed.
+    void writeTo(LogSink &sink);
+
+private:
+    enum class Kind { Moved, Failed, Unreadable, Stray };
+    struct Entry
+    {
+        Kind kind;
+        Stray::Kind strayKind = {};
+        // Where a moved file went.
+        const OpenFolder *to = nullptr;
+        std::string name = {};
+        std::string detail = {};
+    };
+    struct LineTexts;
+    void note(Entry entry);
+    void handOver();
+    void write(const std::vector<Entry> &batch, const LineTexts &texts, LogSink &sink) const;
+
+    const std::string m_chosenPath;
+    // Filled by the moving thread alone, handed over a batch at a time.
+    std::vector<Entry> m_batch;
+    std::mutex m_mutex;
+    std::condition_variable m_handedOverOrClosed;
+    std::vector<std::vector<Entry>> m_handedOver;
+    bool m_closed = false;
+};

@@ -1,0 +1,130 @@
+#include "files.h"
+#include "freename.h"
+#include "logsink.h"
+#include "openfolder.h"
+#include "runlog.h"
+
+#include <QStringList>
+#include <QTest>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class LineList : public LogSink
+{
+public:
+    void appendLine(const QString &line) override { lines.append(line); }
+    QStringList lines;
+};
+
+} // namespace
+
+// The log of a run, without a window: what each outcome reads as, and that every line arrives, in order, from the
+// thread that moves the files.
+class TestRunLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineOfEachOutcome_data();
+    void lineOfEachOutcome();
+    void linesFromAnotherThreadArriveInOrder();
+};
+
+enum class Outcome { Moved, Failed, Unreadable, PlaceholderOfAnotherFile, EmptyFile };
+
+void TestRunLog::lineOfEachOutcome_data()
+{
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("moved") << Outcome::Moved << QByteArray("report.pdf")
+                           << u"Moved: <chosen>/report.pdf -> <chosen>/Documents/report1.pdf"_s;
+    QTest::newRow("moved, a name that is no UTF-8")
+        << Outcome::Moved << QByteArray("bad\xff.pdf")
+        << u"Moved: <chosen>/bad\\xff.pdf -> <chosen>/Documents/bad\\xff1.pdf"_s;
+    QTest::newRow("failed") << Outcome::Failed << QByteArray("locked.pdf")
+                            << u"Error moving file <chosen>/locked.pdf: cannot rename: Permission denied"_s;
+    QTest::newRow("failed, a line break in the name")
+        << Outcome::Failed << QByteArray("two\nlines.pdf")
+        << u"Error moving file <chosen>/two\\nlines.pdf: cannot rename: Permission denied"_s;
+    QTest::newRow("unreadable") << Outcome::Unreadable << QByteArray()
+                                << u"Error reading directory <chosen>: cannot read: Input/output error"_s;
+    QTest::newRow("placeholder of another file")
+        << Outcome::PlaceholderOfAnotherFile << QByteArray("<chosen>/Documents/a.pdf")
+        << u"Found a placeholder that an interrupted move of another file left; it holds no data and can be deleted: "
+           u"<chosen>/Documents/a.pdf"_s;
+    QTest::newRow("empty file") << Outcome::EmptyFile << QByteArray("<chosen>/Documents/a.pdf")
+                                << u"Kept an empty file that an interrupted move may have left where this file would "
+                                   u"go: <chosen>/Documents/a.pdf"_s;
+}
+
+void TestRunLog::lineOfEachOutcome()
+{
+    QFETCH(Outcome, outcome);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, expected);
+
+    const TemporaryFolder temp;
+    const std::string chosen = temp.path().string();
+    std::filesystem::create_directory(temp.path() / "Documents");
+    const OpenFolder documents = OpenFolder::open(chosen + "/Documents");
+    const std::string text = name.replace("<chosen>", QByteArray::fromStdString(chosen)).toStdString();
+
+    RunLog log(chosen);
+    switch (outcome) {
+    case Outcome::Moved:
+        log.moved(text, documents, text.substr(0, text.size() - 4) + "1.pdf");
+        break;
+    case Outcome::Failed:
+        log.failed(text, std::runtime_error("cannot rename: Permission denied"));
+        break;
+    case Outcome::Unreadable:
+        log.unreadable(std::runtime_error("cannot read: Input/output error"));
+        break;
+    case Outcome::PlaceholderOfAnotherFile:
+        log.stray({Stray::Kind::PlaceholderOfAnotherFile, text});
+        break;
+    case Outcome::EmptyFile:
+        log.stray({Stray::Kind::EmptyFile, text});
+        break;
+    }
+    log.close();
+    LineList sink;
+    log.writeTo(sink);
+    QCOMPARE(sink.lines, QStringList{expected.replace(u"<chosen>"_s, QString::fromStdString(chosen))});
+}
+
+void TestRunLog::linesFromAnotherThreadArriveInOrder()
+{
+    const TemporaryFolder temp;
+    const std::string chosen = temp.path().string();
+    const OpenFolder folder = OpenFolder::open(chosen);
+    // More than a batch of lines, and a batch's worth more, so that the window's thread meets batches that were
+    // handed over while it wrote the ones before.
+    constexpr int count = 5000;
+    RunLog log(chosen);
+    LineList sink;
+    {
+        const std::jthread moving([&] {
+            for (int i = 0; i < count; ++i)
+                log.moved("f" + std::to_string(i), folder, "g" + std::to_string(i));
+            log.close();
+        });
+        log.writeTo(sink);
+    }
+    QCOMPARE(sink.lines.size(), count);
+    const QString path = QString::fromStdString(chosen);
+    for (int i : {0, 511, 512, 4999})
+        QCOMPARE(sink.lines[i], u"Moved: %1/f%2 -> %1/g%2"_s.arg(path).arg(i));
+}
+
+QTEST_GUILESS_MAIN(TestRunLog)
+#include "tst_runlog.moc"
