@@ -2,8 +2,8 @@
 
 #include "filetests.h"
 #include "placeholder.h"
+#include "systemerror.h"
 
-#include <filesystem>
 #include <string_view>
 
 FreeNameMove moveToFreeName(NoReplaceMove &mover, const OpenFolder &from, const std::string &name, const OpenFolder &to)
@@ -24,9 +24,8 @@ FreeNameMove moveToFreeName(NoReplaceMove &mover, const OpenFolder &from, const 
             moved.strays.push_back({Stray::Kind::EmptyFile, to.pathOf(moved.newName)});
         }
         if (count > maxFreeNameNumber)
-            throw std::filesystem::filesystem_error("cannot find a free name", from.pathOf(name),
-                                                    to.pathOf(moved.newName),
-                                                    std::make_error_code(std::errc::file_exists));
+            throwFilesystemError("cannot find a free name", from.pathOf(name), to.pathOf(moved.newName),
+                                 std::make_error_code(std::errc::file_exists));
         moved.newName = stem;
         moved.newName += std::to_string(count);
         moved.newName += extension;

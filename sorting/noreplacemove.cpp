@@ -2,11 +2,11 @@
 
 #include "filesystemtype.h"
 #include "placeholder.h"
+#include "samefile.h"
 #include "systemerror.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 [[noreturn]] void fail(const char *step, const OpenFolder &from, const std::string &name, const OpenFolder &to,
                        const std::string &newName, std::error_code error)
 {
-    throw std::filesystem::filesystem_error(step, from.pathOf(name), to.pathOf(newName), error);
+    throwFilesystemError(step, from.pathOf(name), to.pathOf(newName), error);
 }
 
 // The file system does not offer the call at all; any other error is about this file.
@@ -28,11 +28,6 @@ bool exists(const OpenFolder &folder, const std::string &name)
 {
     struct stat status = {};
     return ::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-bool isSameFile(const struct stat &one, const struct stat &other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 // Where the file system alone vouches for a move made in steps, a move is only reported once the new name holds

@@ -1,10 +1,10 @@
 #include "placeholder.h"
 
+#include "samefile.h"
 #include "systemerror.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
 
 namespace placeholder {
@@ -32,12 +32,6 @@ bool writeAll(int fd, std::string_view data)
     return true;
 }
 
-bool isSameEntry(const struct stat &one, const struct stat &other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size &&
-           one.st_mtim.tv_sec == other.st_mtim.tv_sec && one.st_mtim.tv_nsec == other.st_mtim.tv_nsec;
-}
-
 } // namespace
 
 std::string contentFor(std::string_view name)
@@ -57,8 +51,7 @@ std::optional<struct stat> make(const OpenFolder &folder, const std::string &new
     if (fd < 0) {
         if (errno == EEXIST)
             return std::nullopt;
-        throw std::filesystem::filesystem_error("cannot create the new name", from, folder.pathOf(newName),
-                                                lastError());
+        throwFilesystemError("cannot create the new name", from, folder.pathOf(newName), lastError());
     }
     // What it says is written at once: from here on, a stopped run leaves a file that tells whose place it holds.
     struct stat status = {};
@@ -67,7 +60,7 @@ std::optional<struct stat> make(const OpenFolder &folder, const std::string &new
     ::close(fd);
     if (!made) {
         ::unlinkat(folder.fd(), newName.c_str(), 0); // made a moment ago, and not what it has to be
-        throw std::filesystem::filesystem_error("cannot create the new name", from, folder.pathOf(newName), error);
+        throwFilesystemError("cannot create the new name", from, folder.pathOf(newName), error);
     }
     return status;
 }
@@ -86,7 +79,7 @@ std::optional<Found> find(const OpenFolder &folder, const std::string &name)
     while ((length = ::pread(fd, content.data(), content.size(), 0)) < 0 && errno == EINTR) {
     }
     struct stat opened = {};
-    const bool same = ::fstat(fd, &opened) == 0 && isSameEntry(opened, status);
+    const bool same = ::fstat(fd, &opened) == 0 && isSameFile(opened, status);
     ::close(fd);
     if (!same || length < 0)
         return std::nullopt;
@@ -110,7 +103,7 @@ bool isStill(const OpenFolder &folder, const std::string &name, const struct sta
 {
     struct stat now = {};
     return ::fstatat(folder.fd(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode) &&
-           isSameEntry(now, status);
+           isSameFile(now, status);
 }
 
 } // namespace placeholder
