@@ -32,6 +32,13 @@ bool writeAll(int fd, std::string_view data)
     return true;
 }
 
+// A regular file of a size that a placeholder can have.
+bool hasPlaceholderSize(const struct stat &status)
+{
+    return S_ISREG(status.st_mode) && std::size_t(status.st_size) > prefix.size() + suffix.size() &&
+           std::size_t(status.st_size) <= longestContent;
+}
+
 } // namespace
 
 std::string contentFor(std::string_view name)
@@ -68,20 +75,22 @@ std::optional<struct stat> make(const OpenFolder &folder, const std::string &new
 std::optional<Found> find(const OpenFolder &folder, const std::string &name)
 {
     struct stat status = {};
-    if (::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
-        std::size_t(status.st_size) < prefix.size() + suffix.size() + 1 || std::size_t(status.st_size) > longestContent)
+    if (::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !hasPlaceholderSize(status))
         return std::nullopt;
-    const int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Another user may swap a FIFO or a device in after that look: it is opened without waiting for a writer, and
+    // never read.
+    const int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    std::string content(longestContent + 1, '\0');
-    ssize_t length = 0;
-    while ((length = ::pread(fd, content.data(), content.size(), 0)) < 0 && errno == EINTR) {
-    }
+    std::string content(longestContent, '\0');
     struct stat opened = {};
-    const bool same = ::fstat(fd, &opened) == 0 && isSameFile(opened, status);
+    ssize_t length = -1;
+    if (::fstat(fd, &opened) == 0 && hasPlaceholderSize(opened) && isSameFile(opened, status)) {
+        while ((length = ::pread(fd, content.data(), content.size(), 0)) < 0 && errno == EINTR) {
+        }
+    }
     ::close(fd);
-    if (!same || length < 0)
+    if (length != opened.st_size)
         return std::nullopt;
     content.resize(std::size_t(length));
     if (!content.starts_with(prefix) || !content.ends_with(suffix))

@@ -5,7 +5,9 @@
 #include "realfs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <fcntl.h>
 #include <filesystem>
@@ -13,8 +15,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -612,3 +616,54 @@ INSTANTIATE_TEST_SUITE_P(Mounts, MethodOfMount,
                                              "Exfat", FuseMount::Kind::Exfat, {Method::Placeholder, Method::Rename}},
                                          MethodCase{"Fusefat", FuseMount::Kind::Vfat, {Method::CheckThenRename}}),
                          [](const testing::TestParamInfo<MethodCase> &row) { return row.param.label; });
+
+// Another user swaps a file of a placeholder's size and a FIFO at a taken name again and again (RENAME_EXCHANGE)
+// while files move there: the look for a placeholder at that name must never wait for the FIFO's writer.
+TEST(TakenName, SwappedWithFifoHoldsNothingUp)
+{
+    const TemporaryFolder temp;
+    const fs::path from = temp.path() / "Downloads";
+    const fs::path to = temp.path() / "Documents" / "Pdf";
+    fs::create_directories(from);
+    fs::create_directories(to);
+    // Of a placeholder's size, so that the look at the taken name opens it.
+    writeFile(to / "trap.pdf", std::string(300, 'x'));
+    ASSERT_EQ(::mkfifo((to / "fifo").c_str(), 0600), 0);
+
+    constexpr int moves = 5000;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const OpenFolder source = OpenFolder::open(from.string());
+        const OpenFolder destination = OpenFolder::open(to.string());
+        NoReplaceMove mover;
+        for (int move = 0; move < moves; ++move) {
+            writeFile(from / "trap.pdf", "moving");
+            if (moveToFreeName(mover, source, "trap.pdf", destination).newName != "trap1.pdf")
+                ::_exit(1);
+            fs::remove(to / "trap1.pdf");
+        }
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        while (!done)
+            ::syscall(SYS_renameat2, AT_FDCWD, (to / "trap.pdf").c_str(), AT_FDCWD, (to / "fifo").c_str(),
+                      RENAME_EXCHANGE);
+    });
+    // Far longer than the moves take (half a second): a move that waits for a writer waits for ever.
+    int status = 0;
+    pid_t ended = 0;
+    for (int tenths = 0; tenths < 300 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++tenths)
+        ::usleep(100'000);
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    done = true;
+    swapper.join();
+
+    ASSERT_EQ(ended, child) << "a move was held up by the FIFO";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a move went elsewhere, status " << status;
+    EXPECT_EQ(readFile(fs::is_fifo(to / "fifo") ? to / "trap.pdf" : to / "fifo"), std::string(300, 'x'));
+}
