@@ -1,9 +1,11 @@
 #include "freename.h"
 
 #include "filetests.h"
+#include "namelimit.h"
 #include "placeholder.h"
 #include "systemerror.h"
 
+#include <optional>
 #include <string_view>
 
 FreeNameMove moveToFreeName(NoReplaceMove &mover, const OpenFolder &from, const std::string &name, const OpenFolder &to)
@@ -12,6 +14,8 @@ FreeNameMove moveToFreeName(NoReplaceMove &mover, const OpenFolder &from, const 
     const std::string_view stem = std::string_view(name).substr(0, name.size() - extension.size());
 
     FreeNameMove moved{name, {}};
+    // Learnt at the first numbered name: a free name is mostly the file's own.
+    std::optional<NameLimit> limit;
     for (int count = 1; !mover.move(from, name, to, moved.newName); ++count) {
         // A taken name may be a placeholder that a stopped run left: for this file it is taken over, for another
         // one it is reported, and so is an empty file where names are held by placeholders.
@@ -29,6 +33,12 @@ FreeNameMove moveToFreeName(NoReplaceMove &mover, const OpenFolder &from, const 
         moved.newName = stem;
         moved.newName += std::to_string(count);
         moved.newName += extension;
+        if (!limit)
+            limit.emplace(to);
+        // Every later number is as long or longer.
+        if (!limit->takes(moved.newName))
+            throwFilesystemError("cannot find a free name short enough for the file system", from.pathOf(name),
+                                 to.pathOf(moved.newName), std::make_error_code(std::errc::filename_too_long));
     }
     return moved;
 }

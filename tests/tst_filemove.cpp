@@ -15,11 +15,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // Moving one file: never onto anything that is already there, whatever it is.
@@ -258,19 +260,120 @@ TEST_P(FreeNameFailure, ReportsAndLeavesTheFile)
     EXPECT_EQ(entries, taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FreeNameFailure,
-                         testing::Values(FailureCase{Failure::SourceVanished, ENOENT, "cannot rename", 0},
-                                         FailureCase{Failure::FreeNameTooLong, ENAMETOOLONG, "cannot rename", 1},
-                                         FailureCase{Failure::FolderRemoved, ENOENT, "cannot rename", 0},
-                                         FailureCase{Failure::EveryNumberTaken, EEXIST, "cannot find a free name",
-                                                     maxFreeNameNumber + 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FreeNameFailure,
+    testing::Values(FailureCase{Failure::SourceVanished, ENOENT, "cannot rename, and the file is at neither name", 0},
+                    FailureCase{Failure::FreeNameTooLong, ENAMETOOLONG,
+                                "cannot find a free name short enough for the file system", 1},
+                    FailureCase{Failure::FolderRemoved, ENOENT, "cannot rename", 0},
+                    FailureCase{Failure::EveryNumberTaken, EEXIST, "cannot find a free name", maxFreeNameNumber + 1}));
+
+// A numbered name longer than the file system takes is never asked for, counted as the file system counts: bytes on
+// Linux's own file systems, UTF-16 characters on FAT and exFAT. Debian 12's fusefat removes the old name before it
+// refuses a name that long.
+namespace {
+
+std::string repeated(std::string_view piece, int times)
+{
+    std::string text;
+    for (int time = 0; time < times; ++time)
+        text += piece;
+    return text;
+}
+
+struct LongNameCase
+{
+    std::string label;
+    std::optional<FuseMount::Kind> kind;
+    std::string name;
+    // Beside a namesake: the numbered name it moves to, or the one too long to ask for, and then the file stays.
+    std::string numbered;
+    bool fits;
+};
+
+class LongName : public testing::TestWithParam<LongNameCase>
+{
+};
+
+const std::string l251 = std::string(251, 'l');
+// Two bytes and one UTF-16 character each.
+const std::string e125 = repeated("\u00e9", 125);
+const std::string e200 = repeated("\u00e9", 200);
+// Four bytes and two UTF-16 characters each.
+const std::string emoji125 = repeated("\U0001F600", 125);
+
+} // namespace
+
+TEST_P(LongName, IsNeverAskedForBeyondTheLimit)
+{
+    const LongNameCase &row = GetParam();
+    const TestFolder folder(row.kind);
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
+    const fs::path source = folder.path() / row.name;
+    const fs::path to = folder.path() / "Documents" / "Pdf";
+    fs::create_directories(to);
+    writeFile(source, "moving");
+    writeFile(to / row.name, "taken");
+    ASSERT_EQ(readFile(source), "moving") << "the file system does not take the name itself";
+    const OpenFolder fromFolder = OpenFolder::open(folder.path().string());
+    const OpenFolder toFolder = OpenFolder::open(to.string());
+    NoReplaceMove mover = NoReplaceMove::forFolder(fromFolder);
+
+    try {
+        EXPECT_EQ(moveToFreeName(mover, fromFolder, row.name, toFolder).newName, row.numbered);
+        EXPECT_TRUE(row.fits) << "moved to a name too long";
+        EXPECT_EQ(readFile(to / row.numbered), "moving");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
+    } catch (const fs::filesystem_error &thrown) {
+        EXPECT_FALSE(row.fits) << thrown.what();
+        EXPECT_EQ(std::string(thrown.what()),
+                  "filesystem error: cannot find a free name short enough for the file system: File name too long [" +
+                      source.string() + "] [" + (to / row.numbered).string() + "]");
+        EXPECT_EQ(readFile(source), "moving");
+    }
+    EXPECT_EQ(readFile(to / row.name), "taken");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LongName,
+    testing::Values(
+        LongNameCase{"LocalFits", std::nullopt, e125 + ".pdf", e125 + "1.pdf", true},
+        LongNameCase{"LocalOneByteTooMany", std::nullopt, e125 + "a.pdf", e125 + "a1.pdf", false},
+        LongNameCase{"BindfsOneByteTooMany", FuseMount::Kind::Bindfs, e125 + "a.pdf", e125 + "a1.pdf", false},
+        LongNameCase{"FusefatFits", FuseMount::Kind::Vfat, l251.substr(1) + ".pdf", l251.substr(1) + "1.pdf", true},
+        LongNameCase{"FusefatOneTooMany", FuseMount::Kind::Vfat, l251 + ".pdf", l251 + "1.pdf", false},
+        LongNameCase{"ExfatCountsCharacters", FuseMount::Kind::Exfat, e200 + ".pdf", e200 + "1.pdf", true},
+        LongNameCase{"ExfatCountsTwoBeyondTheBasicPlane", FuseMount::Kind::Exfat, emoji125 + "a.pdf",
+                     emoji125 + "a1.pdf", false},
+        LongNameCase{"ExfatOneTooMany", FuseMount::Kind::Exfat, l251 + ".pdf", l251 + "1.pdf", false},
+        LongNameCase{"NtfsOneTooMany", FuseMount::Kind::Ntfs, l251 + ".pdf", l251 + "1.pdf", false}),
+    [](const testing::TestParamInfo<LongNameCase> &row) { return row.param.label; });
 
 namespace {
 
-// Where a move fails: a real obstacle on a local file system, or a bindfs mount that denies removal and rename.
-enum class Obstacle { RemovedFolder, LockedFile, LockedFolder, NoRemoval, NoRenameOrRemoval };
+// Where a move fails: a real obstacle on a local file system, a bindfs mount that denies removal and rename, a name
+// longer than Debian 12's fusefat takes, or a driver that reports a step failed after all or part of it was done.
+enum class Obstacle {
+    RemovedFolder,
+    LockedFile,
+    LockedFolder,
+    NoRemoval,
+    NoRenameOrRemoval,
+    NameTooLongForFusefat,
+    DoneThoughRefused,
+    OldNameLostThoughRefused,
+    NewNameReplacedMeanwhile,
+};
 // What holds the file afterwards.
-enum class Left { OldName, BothNames, OldNameAndPlaceholder };
+enum class Left { OldName, BothNames, OldNameAndPlaceholder, NewName, NeitherName, OldNameAndAnotherFile };
+
+// What the faulty driver does at the move's next rename, or its next removal of a name, before it reports failure;
+// once.
+enum class Fault { None, DoesIt, RemovesTheOldName, ReplacesTheNewName };
+Fault fault = Fault::None;
+// The file that another program puts at the new name, and that name.
+std::string replacement;
+std::string replaced;
 
 struct StepCase
 {
@@ -288,24 +391,55 @@ class FailedStep : public testing::TestWithParam<StepCase>
 
 const std::string denied = ": Operation not permitted";
 const std::string noEntry = ": No such file or directory";
+const std::string ioError = ": Input/output error";
+
+std::optional<FuseMount::Kind> mountFor(Obstacle obstacle)
+{
+    switch (obstacle) {
+    case Obstacle::NoRemoval:
+    case Obstacle::NoRenameOrRemoval:
+        return FuseMount::Kind::Bindfs;
+    case Obstacle::NameTooLongForFusefat:
+        return FuseMount::Kind::Vfat;
+    default:
+        return std::nullopt;
+    }
+}
+
+Fault faultFor(Obstacle obstacle)
+{
+    switch (obstacle) {
+    case Obstacle::DoneThoughRefused:
+        return Fault::DoesIt;
+    case Obstacle::OldNameLostThoughRefused:
+        return Fault::RemovesTheOldName;
+    case Obstacle::NewNameReplacedMeanwhile:
+        return Fault::ReplacesTheNewName;
+    default:
+        return Fault::None;
+    }
+}
 
 } // namespace
 
-TEST_P(FailedStep, IsNamedAndLeavesTheFileWhole)
+TEST_P(FailedStep, SaysWhereTheFileIs)
 {
     const StepCase &row = GetParam();
-    const bool denies = row.obstacle == Obstacle::NoRemoval || row.obstacle == Obstacle::NoRenameOrRemoval;
     std::vector<std::string> options = {"--delete-deny"};
     if (row.obstacle == Obstacle::NoRenameOrRemoval)
         options.push_back("--rename-deny");
-    const TestFolder folder(denies ? std::optional(FuseMount::Kind::Bindfs) : std::nullopt, options);
-    ASSERT_TRUE(folder.isReady()) << "bindfs refused the mount: " << folder.error();
+    const TestFolder folder(mountFor(row.obstacle), options);
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
     const fs::path &base = folder.path();
     const fs::path source = base / "from" / "report.pdf";
-    const fs::path destination = base / "to" / "report.pdf";
+    // One character more than FAT takes.
+    const std::string newName =
+        row.obstacle == Obstacle::NameTooLongForFusefat ? std::string(252, 'r') + ".pdf" : "report.pdf";
+    const fs::path destination = base / "to" / newName;
     fs::create_directories(source.parent_path());
     writeFile(source, "moving");
     fs::create_directory(destination.parent_path());
+    writeFile(base / "another", "another");
     const OpenFolder from = OpenFolder::open(source.parent_path().string());
     const OpenFolder to = OpenFolder::open(destination.parent_path().string());
     if (row.obstacle == Obstacle::RemovedFolder)
@@ -315,29 +449,47 @@ TEST_P(FailedStep, IsNamedAndLeavesTheFileWhole)
         lock.emplace(row.obstacle == Obstacle::LockedFile ? source : source.parent_path());
         ASSERT_TRUE(lock->isSet()) << "the immutable attribute cannot be set here";
     }
+    replacement = (base / "another").string();
+    replaced = destination.string();
+    fault = faultFor(row.obstacle);
 
     try {
         NoReplaceMove mover(row.method);
-        mover.move(from, "report.pdf", to, "report.pdf");
+        mover.move(from, "report.pdf", to, newName);
         ADD_FAILURE() << "the move did not report its failure";
     } catch (const fs::filesystem_error &thrown) {
         EXPECT_EQ(std::string(thrown.what()),
                   "filesystem error: " + row.message + " [" + source.string() + "] [" + destination.string() + "]");
     }
+    fault = Fault::None;
     lock.reset();
 
-    EXPECT_EQ(readFile(source), "moving");
     switch (row.left) {
     case Left::OldName:
+        EXPECT_EQ(readFile(source), "moving");
         EXPECT_FALSE(fs::exists(fs::symlink_status(destination)));
         break;
     case Left::BothNames:
+        EXPECT_EQ(readFile(source), "moving");
         EXPECT_TRUE(fs::equivalent(source, destination));
         break;
     case Left::OldNameAndPlaceholder:
+        EXPECT_EQ(readFile(source), "moving");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(destination)));
         EXPECT_TRUE(readFile(destination).starts_with("Quillmar placeholder for \"report.pdf\"\n"))
             << readFile(destination);
+        break;
+    case Left::NewName:
+        EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
+        EXPECT_EQ(readFile(destination), "moving");
+        break;
+    case Left::NeitherName:
+        EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(destination)));
+        break;
+    case Left::OldNameAndAnotherFile:
+        EXPECT_EQ(readFile(source), "moving");
+        EXPECT_EQ(readFile(destination), "another");
         break;
     }
 }
@@ -362,7 +514,24 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"LinkWhereNothingMayGo", Method::Link, Obstacle::NoRemoval,
                  "cannot remove the old name, so the file now has both names" + denied, Left::BothNames},
         StepCase{"PlaceholderWhereNothingMayGoOrMove", Method::Placeholder, Obstacle::NoRenameOrRemoval,
-                 "cannot rename, and the placeholder made for it stays" + denied, Left::OldNameAndPlaceholder}),
+                 "cannot rename, and the placeholder made for it stays" + denied, Left::OldNameAndPlaceholder},
+        // Debian 12's fusefat removes the old name, then refuses the new one.
+        StepCase{"FusefatRenameToTooLongName", Method::CheckThenRename, Obstacle::NameTooLongForFusefat,
+                 "cannot rename, and the file is at neither name" + denied, Left::NeitherName},
+        StepCase{"RenameDoneThoughRefused", Method::Rename, Obstacle::DoneThoughRefused,
+                 "cannot rename, and the file is now at the new name" + ioError, Left::NewName},
+        StepCase{"CheckThenRenameDoneThoughRefused", Method::CheckThenRename, Obstacle::DoneThoughRefused,
+                 "cannot rename, and the file is now at the new name" + ioError, Left::NewName},
+        StepCase{"PlaceholderRenameDoneThoughRefused", Method::Placeholder, Obstacle::DoneThoughRefused,
+                 "cannot rename, and the file is now at the new name" + ioError, Left::NewName},
+        // The placeholder goes again; the file is lost by the driver.
+        StepCase{"PlaceholderRenameLosesTheFile", Method::Placeholder, Obstacle::OldNameLostThoughRefused,
+                 "cannot rename, and the file is at neither name" + denied, Left::NeitherName},
+        StepCase{"LinkWhoseOldNameGoesThoughRefused", Method::Link, Obstacle::DoneThoughRefused,
+                 "cannot remove the old name, and the file is now at the new name" + ioError, Left::NewName},
+        // Whatever took the new name's place meanwhile stays.
+        StepCase{"LinkWhoseNewNameIsReplaced", Method::Link, Obstacle::NewNameReplacedMeanwhile,
+                 "cannot remove the old name" + denied, Left::OldNameAndAnotherFile}),
     [](const testing::TestParamInfo<StepCase> &row) { return row.param.label; });
 
 // A run stopped at any moment of a move through a placeholder: the process ends there, as under a kill, and the
@@ -405,13 +574,55 @@ extern "C" ssize_t write(int fd, const void *data, size_t size)
     return ::syscall(SYS_write, fd, data, size);
 }
 
+namespace {
+
+// The rename, as a faulty driver may do it.
+int renameWith(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
+{
+    const Fault doing = std::exchange(fault, Fault::None);
+    if (doing == Fault::RemovesTheOldName) {
+        ::syscall(SYS_unlinkat, fromFolder, from, 0);
+        errno = EPERM;
+        return -1;
+    }
+    const int result = int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+    if (doing == Fault::DoesIt && result == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return result;
+}
+
+} // namespace
+
 extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to)
 {
     if (stopAt == Moment::BeforeRename)
         stopHere();
-    const int result = int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
+    const int result = renameWith(fromFolder, from, toFolder, to, 0);
     if (stopAt == Moment::AfterRename)
         stopHere();
+    return result;
+}
+
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
+{
+    return renameWith(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int unlinkat(int folder, const char *name, int flags)
+{
+    const Fault doing = std::exchange(fault, Fault::None);
+    if (doing == Fault::ReplacesTheNewName) {
+        ::syscall(SYS_renameat2, AT_FDCWD, replacement.c_str(), AT_FDCWD, replaced.c_str(), 0);
+        errno = EPERM;
+        return -1;
+    }
+    const int result = int(::syscall(SYS_unlinkat, folder, name, flags));
+    if (doing == Fault::DoesIt && result == 0) {
+        errno = EIO;
+        return -1;
+    }
     return result;
 }
 
