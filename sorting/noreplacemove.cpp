@@ -150,6 +150,18 @@ bool NoReplaceMove::moveOntoPlaceholder(const OpenFolder &from, const std::strin
     return plainRename(from, name, to, newName);
 }
 
+bool NoReplaceMove::moveOntoSameFile(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                                     const std::string &newName, const struct stat &atNewName)
+{
+    struct stat source = {};
+    if (::fstatat(from.fd(), name.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0 || !isSameFile(source, atNewName))
+        return false;
+    if (::unlinkat(from.fd(), name.c_str(), 0) != 0)
+        fail("cannot remove the old name of a file that has the new name too", from, name, to, newName, lastError());
+    confirm(from, name, to, newName);
+    return true;
+}
+
 bool NoReplaceMove::plainRename(const OpenFolder &from, const std::string &name, const OpenFolder &to,
                                 const std::string &newName)
 {

@@ -72,10 +72,9 @@ std::optional<struct stat> make(const OpenFolder &folder, const std::string &new
     return status;
 }
 
-std::optional<Found> find(const OpenFolder &folder, const std::string &name)
+std::optional<Found> find(const OpenFolder &folder, const std::string &name, const struct stat &status)
 {
-    struct stat status = {};
-    if (::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !hasPlaceholderSize(status))
+    if (!hasPlaceholderSize(status))
         return std::nullopt;
     // Another user may swap a FIFO or a device in after that look: it is opened without waiting for a writer, and
     // never read.
@@ -99,13 +98,6 @@ std::optional<Found> find(const OpenFolder &folder, const std::string &name)
     if (owner.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
         return std::nullopt;
     return Found{std::move(owner), status};
-}
-
-bool isEmptyFile(const OpenFolder &folder, const std::string &name)
-{
-    struct stat status = {};
-    return ::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
-           status.st_size == 0;
 }
 
 bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status)

@@ -534,11 +534,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "cannot remove the old name" + denied, Left::OldNameAndAnotherFile}),
     [](const testing::TestParamInfo<StepCase> &row) { return row.param.label; });
 
-// A run stopped at any moment of a move through a placeholder: the process ends there, as under a kill, and the
-// next run over the same folder finishes the move, leaving nothing behind.
+// A run stopped at any moment of a move through a placeholder or a hard link: the process ends there, as under a
+// kill, and the next run over the same folder finishes the move, leaving nothing behind.
 namespace {
 
-enum class Moment { None, BeforePlaceholder, BeforeItsText, BeforeRename, AfterRename };
+// BeforeRemovalOfOldName: the hard link is made, and the old name goes next.
+enum class Moment { None, BeforePlaceholder, BeforeItsText, BeforeRename, AfterRename, BeforeRemovalOfOldName };
 Moment stopAt = Moment::None;
 // The placeholder is made, and its text comes next.
 bool placeholderMade = false;
@@ -612,6 +613,8 @@ extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const c
 
 extern "C" int unlinkat(int folder, const char *name, int flags)
 {
+    if (stopAt == Moment::BeforeRemovalOfOldName)
+        stopHere();
     const Fault doing = std::exchange(fault, Fault::None);
     if (doing == Fault::ReplacesTheNewName) {
         ::syscall(SYS_renameat2, AT_FDCWD, replacement.c_str(), AT_FDCWD, replaced.c_str(), 0);
@@ -630,13 +633,13 @@ namespace {
 
 enum class Where { Local, Exfat };
 
-// One run over the folder through placeholders, as on a file system without a rename that refuses a taken name:
-// every regular file in from moves to to. Returns what it reported on the way.
-std::vector<std::string> runOnce(const fs::path &from, const fs::path &to)
+// One run over the folder, through placeholders unless told otherwise, as on a file system without a rename that
+// refuses a taken name: every regular file in from moves to to. Returns what it reported on the way.
+std::vector<std::string> runOnce(const fs::path &from, const fs::path &to, Method method = Method::Placeholder)
 {
     const OpenFolder source = OpenFolder::open(from.string());
     const OpenFolder destination = OpenFolder::open(to.string());
-    NoReplaceMove mover(Method::Placeholder);
+    NoReplaceMove mover(method);
     std::vector<std::string> reported;
     for (const fs::directory_entry &entry : fs::directory_iterator(from)) {
         for (const Stray &stray : moveToFreeName(mover, source, entry.path().filename().string(), destination).strays)
@@ -646,12 +649,12 @@ std::vector<std::string> runOnce(const fs::path &from, const fs::path &to)
 }
 
 // The same run in a process of its own that ends at the moment given; true when it ended there.
-bool runStoppedAt(Moment moment, const fs::path &from, const fs::path &to)
+bool runStoppedAt(Moment moment, const fs::path &from, const fs::path &to, Method method = Method::Placeholder)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         stopAt = moment;
-        runOnce(from, to);
+        runOnce(from, to, method);
         ::_exit(1);
     }
     int status = 0;
@@ -779,6 +782,119 @@ TEST(Placeholders, LookalikeIsTheUsersFile)
     EXPECT_EQ(readFile(to / "report.pdf"), lookalike);
     EXPECT_EQ(readFile(to / "report1.pdf"), "moving");
 }
+
+// A second name of the file at the name it would take: a run stopped between the hard link and the removal of the old
+// name (NTFS, bindfs) leaves one, and so does a hard link of the user's. The move is finished there, wherever the file
+// system, and the file keeps that name alone; a copy, or a hard link of another file, is another file.
+namespace {
+
+enum class AtTheName { LeftByStoppedRun, HardLink, Copy, HardLinkOfAnotherFile };
+
+struct SecondNameCase
+{
+    std::string label;
+    std::optional<FuseMount::Kind> kind;
+    AtTheName atTheName;
+    // Other files in the destination folder from the start.
+    std::vector<std::string> taken;
+    // Where the file ends up, and what the destination folder then holds: name -> content.
+    std::string newName;
+    std::map<std::string, std::string> expected;
+};
+
+class SecondName : public testing::TestWithParam<SecondNameCase>
+{
+};
+
+} // namespace
+
+TEST_P(SecondName, IsWhereTheMoveEnds)
+{
+    const SecondNameCase &row = GetParam();
+    const TestFolder folder(row.kind);
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
+    const fs::path from = folder.path() / "Downloads";
+    const fs::path to = folder.path() / "Audios";
+    fs::create_directories(from);
+    fs::create_directories(to);
+    writeFile(from / "song.mp3", "moving");
+    for (const std::string &name : row.taken)
+        writeFile(to / name, "taken");
+    switch (row.atTheName) {
+    case AtTheName::LeftByStoppedRun:
+        ASSERT_TRUE(runStoppedAt(Moment::BeforeRemovalOfOldName, from, to, Method::Link))
+            << "the run did not stop where it was meant to";
+        ASSERT_TRUE(fs::equivalent(from / "song.mp3", to / row.newName));
+        break;
+    case AtTheName::HardLink:
+        fs::create_hard_link(from / "song.mp3", to / row.newName);
+        break;
+    case AtTheName::Copy:
+        writeFile(to / "song.mp3", "moving");
+        break;
+    case AtTheName::HardLinkOfAnotherFile:
+        writeFile(folder.path() / "other.mp3", "moving");
+        fs::create_hard_link(folder.path() / "other.mp3", to / "song.mp3");
+        break;
+    }
+    const OpenFolder source = OpenFolder::open(from.string());
+    NoReplaceMove mover = NoReplaceMove::forFolder(source);
+
+    const FreeNameMove moved = moveToFreeName(mover, source, "song.mp3", OpenFolder::open(to.string()));
+
+    EXPECT_EQ(moved.newName, row.newName);
+    EXPECT_TRUE(moved.strays.empty());
+    EXPECT_TRUE(fs::is_empty(from));
+    EXPECT_EQ(contentsOf(to), row.expected);
+    const std::uintmax_t names = row.atTheName == AtTheName::HardLinkOfAnotherFile ? 2 : 1;
+    EXPECT_EQ(fs::hard_link_count(to / "song.mp3"), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SecondName,
+    testing::Values(
+        SecondNameCase{
+            "StoppedRun", std::nullopt, AtTheName::LeftByStoppedRun, {}, "song.mp3", {{"song.mp3", "moving"}}},
+        SecondNameCase{"StoppedRunAtNumberedName",
+                       std::nullopt,
+                       AtTheName::LeftByStoppedRun,
+                       {"song.mp3"},
+                       "song1.mp3",
+                       {{"song.mp3", "taken"}, {"song1.mp3", "moving"}}},
+        SecondNameCase{"BindfsStoppedRun",
+                       FuseMount::Kind::Bindfs,
+                       AtTheName::LeftByStoppedRun,
+                       {},
+                       "song.mp3",
+                       {{"song.mp3", "moving"}}},
+        SecondNameCase{"NtfsStoppedRun",
+                       FuseMount::Kind::Ntfs,
+                       AtTheName::LeftByStoppedRun,
+                       {},
+                       "song.mp3",
+                       {{"song.mp3", "moving"}}},
+        SecondNameCase{"NtfsStoppedRunAtNumberedName",
+                       FuseMount::Kind::Ntfs,
+                       AtTheName::LeftByStoppedRun,
+                       {"song.mp3"},
+                       "song1.mp3",
+                       {{"song.mp3", "taken"}, {"song1.mp3", "moving"}}},
+        SecondNameCase{"UsersHardLink", std::nullopt, AtTheName::HardLink, {}, "song.mp3", {{"song.mp3", "moving"}}},
+        SecondNameCase{"UsersHardLinkAtNumberedName",
+                       std::nullopt,
+                       AtTheName::HardLink,
+                       {"song.mp3"},
+                       "song1.mp3",
+                       {{"song.mp3", "taken"}, {"song1.mp3", "moving"}}},
+        SecondNameCase{
+            "Copy", std::nullopt, AtTheName::Copy, {}, "song1.mp3", {{"song.mp3", "moving"}, {"song1.mp3", "moving"}}},
+        SecondNameCase{"HardLinkOfAnotherFile",
+                       std::nullopt,
+                       AtTheName::HardLinkOfAnotherFile,
+                       {},
+                       "song1.mp3",
+                       {{"song.mp3", "moving"}, {"song1.mp3", "moving"}}}),
+    [](const testing::TestParamInfo<SecondNameCase> &row) { return row.param.label; });
 
 // The way a run moves files, by what the folder's file system turns out to take.
 namespace {
