@@ -1,4 +1,5 @@
 #include "files.h"
+#include "folderentries.h"
 #include "freename.h"
 #include "noreplacemove.h"
 #include "openfolder.h"
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -895,6 +897,84 @@ INSTANTIATE_TEST_SUITE_P(
                        "song1.mp3",
                        {{"song.mp3", "moving"}, {"song1.mp3", "moving"}}}),
     [](const testing::TestParamInfo<SecondNameCase> &row) { return row.param.label; });
+
+// An empty file of the user's at the name a file would take, on the kernel's own file systems, where names are never
+// held by placeholders: another file, never reported as left by an interrupted move.
+namespace {
+
+class EmptyFileAtTheName : public testing::TestWithParam<std::optional<KernelMount::Kind>>
+{
+};
+
+} // namespace
+
+TEST_P(EmptyFileAtTheName, IsTheUsersOwn)
+{
+    const TestFolder folder = GetParam() ? TestFolder(*GetParam()) : TestFolder();
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
+    const fs::path from = folder.path() / "Downloads";
+    const fs::path to = folder.path() / "Documents";
+    fs::create_directories(from);
+    fs::create_directories(to);
+    writeFile(from / "report.pdf", "moving");
+    writeFile(to / "report.pdf", "");
+    const OpenFolder source = OpenFolder::open(from.string());
+    NoReplaceMove mover = NoReplaceMove::forFolder(source);
+
+    const FreeNameMove moved = moveToFreeName(mover, source, "report.pdf", OpenFolder::open(to.string()));
+
+    EXPECT_EQ(moved.newName, "report1.pdf");
+    EXPECT_TRUE(moved.strays.empty());
+    EXPECT_EQ(contentsOf(to), (std::map<std::string, std::string>{{"report.pdf", ""}, {"report1.pdf", "moving"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Local, EmptyFileAtTheName,
+                         testing::Values(std::nullopt, std::optional(KernelMount::Kind::Tmpfs)),
+                         [](const testing::TestParamInfo<std::optional<KernelMount::Kind>> &row) {
+                             return row.param ? "Tmpfs" : "TestsFolder";
+                         });
+
+// A listing that tells no entry's type (DT_UNKNOWN), as ext2 volumes without file types and some FUSE drivers give:
+// each entry's type then comes from its status, so that every regular file is still found, and moved.
+TEST(UntypedListing, FindsEveryRegularFile)
+{
+    const TestFolder folder(KernelMount::Kind::Ext4WithoutTypes);
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
+    const fs::path &base = folder.path();
+    writeFile(base / "report.pdf", "report");
+    writeFile(base / "empty", "");
+    fs::create_directory(base / "Folder");
+    writeFile(base / "Folder" / "inside.txt", "inside");
+    fs::create_symlink("Folder/inside.txt", base / "link-to-file");
+    fs::create_symlink("Folder", base / "link-to-folder");
+    fs::create_symlink("nowhere", base / "dangling-link");
+    ASSERT_EQ(::mkfifo((base / "fifo").c_str(), 0600), 0);
+    // A link to a regular file counts as one, as with a listing that tells types.
+    const std::map<std::string, bool> regular = {
+        {"report.pdf", true},      {"empty", true},          {"link-to-file", true}, {"Folder", false},
+        {"link-to-folder", false}, {"dangling-link", false}, {"fifo", false},        {"lost+found", false},
+    };
+    const OpenFolder open = OpenFolder::open(base.string());
+    fs::create_directory(base / "Sorted");
+    const OpenFolder sorted = OpenFolder::open((base / "Sorted").string());
+    NoReplaceMove mover = NoReplaceMove::forFolder(open);
+
+    std::map<std::string, bool> found;
+    for (FolderEntries entries(open); const auto entry = entries.next();) {
+        const std::string name(entry->name);
+        if (name == "." || name == ".." || name == "Sorted")
+            continue;
+        EXPECT_EQ(entry->type, DT_UNKNOWN) << name;
+        found[name] = entries.isRegularFile(*entry);
+        if (found[name])
+            moveToFreeName(mover, open, name, sorted);
+    }
+
+    EXPECT_EQ(found, regular);
+    EXPECT_EQ(readFile(base / "Sorted" / "report.pdf"), "report");
+    EXPECT_TRUE(fs::is_regular_file(base / "Sorted" / "empty"));
+    EXPECT_EQ(fs::read_symlink(base / "Sorted" / "link-to-file"), "Folder/inside.txt");
+}
 
 // The way a run moves files, by what the folder's file system turns out to take.
 namespace {
