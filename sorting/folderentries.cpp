@@ -4,16 +4,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-[[noreturn]] void failToRead(const OpenFolder &folder)
-{
-    throw std::filesystem::filesystem_error("cannot read the folder", folder.path(), lastError());
-}
 
 // A reading position of its own, so that each reading starts at the folder's first entry.
 DIR *openReading(const OpenFolder &folder)
@@ -24,7 +18,7 @@ DIR *openReading(const OpenFolder &folder)
         const std::error_code error = lastError();
         if (fd >= 0)
             ::close(fd);
-        throw std::filesystem::filesystem_error("cannot read the folder", folder.path(), error);
+        throwFilesystemError("cannot read the folder", folder.path(), error);
     }
     return dir;
 }
@@ -39,7 +33,7 @@ std::optional<FolderEntries::Entry> FolderEntries::next()
     const dirent *entry = ::readdir(m_dir.get());
     if (!entry) {
         if (errno != 0)
-            failToRead(m_folder);
+            throwFilesystemError("cannot read the folder", m_folder.path(), lastError());
         return std::nullopt;
     }
     return Entry{entry->d_name, entry->d_type};
@@ -55,5 +49,5 @@ bool FolderEntries::isRegularFile(const Entry &entry) const
     // A dangling link, or an entry gone since the listing.
     if (errno == ENOENT)
         return false;
-    throw std::filesystem::filesystem_error("cannot get the file's type", m_folder.pathOf(entry.name), lastError());
+    throwFilesystemError("cannot get the file's type", m_folder.pathOf(entry.name), lastError());
 }

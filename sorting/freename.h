@@ -28,9 +28,11 @@ struct FreeNameMove
 };
 
 // Moves the entry name of from into to under its own name or, when that is taken, under the first free one of
-// stem1.ext, stem2.ext, ... up to maxFreeNameNumber; never replaces anything but a placeholder that an interrupted
-// move of this same file left. Throws std::filesystem::filesystem_error when the file cannot be moved, and then the
-// file stays where it was.
+// stem1.ext, stem2.ext, ... up to maxFreeNameNumber, and never under a name longer than the file system takes; never
+// replaces anything but a placeholder that an interrupted move of this same file left. Where a name on the way already
+// holds this very file, a second name of it, the move ends there and the old name goes. Throws
+// std::filesystem::filesystem_error when the file cannot be moved, and then the file stays where it was unless the
+// error says otherwise.
 FreeNameMove moveToFreeName(NoReplaceMove &mover, const OpenFolder &from, const std::string &name,
                             const OpenFolder &to);
 

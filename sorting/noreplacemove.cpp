@@ -2,20 +2,14 @@
 
 #include "filesystemtype.h"
 #include "placeholder.h"
+#include "samefile.h"
 #include "systemerror.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
 
 namespace {
-
-[[noreturn]] void fail(const char *step, const OpenFolder &from, const std::string &name, const OpenFolder &to,
-                       const std::string &newName, std::error_code error)
-{
-    throw std::filesystem::filesystem_error(step, from.pathOf(name), to.pathOf(newName), error);
-}
 
 // The file system does not offer the call at all; any other error is about this file.
 bool isUnsupported(const std::error_code &error)
@@ -30,9 +24,18 @@ bool exists(const OpenFolder &folder, const std::string &name)
     return ::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool isSameFile(const struct stat &one, const struct stat &other)
+// A failed step may still have taken the old name away: a driver may remove it before it refuses the new one. The
+// line then says where the file is, never that it stayed. A placeholder made for the file and still at the new name
+// is not the file.
+[[noreturn]] void fail(std::string step, const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                       const std::string &newName, std::error_code error, const struct stat *placeholder = nullptr)
 {
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    if (!exists(from, name)) {
+        const bool atNewName =
+            placeholder ? !placeholder::isStill(to, newName, *placeholder) && exists(to, newName) : exists(to, newName);
+        step += atNewName ? ", and the file is now at the new name" : ", and the file is at neither name";
+    }
+    throwFilesystemError(step, from.pathOf(name), to.pathOf(newName), error);
 }
 
 // Where the file system alone vouches for a move made in steps, a move is only reported once the new name holds
@@ -134,7 +137,8 @@ bool NoReplaceMove::moveOntoPlaceholder(const OpenFolder &from, const std::strin
         const bool stays = placeholder::isStill(to, newName, placeholder);
         if (error != std::errc::file_exists || !stays) {
             if (stays && ::unlinkat(to.fd(), newName.c_str(), 0) != 0)
-                fail("cannot rename, and the placeholder made for it stays", from, name, to, newName, error);
+                fail("cannot rename, and the placeholder made for it stays", from, name, to, newName, error,
+                     &placeholder);
             fail("cannot rename", from, name, to, newName, error);
         }
         // This rename refuses any taken name, its own placeholder included: it cannot replace anything.
@@ -142,8 +146,20 @@ bool NoReplaceMove::moveOntoPlaceholder(const OpenFolder &from, const std::strin
     }
     // A rename onto a taken name is refused here, or damages the volume: the placeholder goes first.
     if (::unlinkat(to.fd(), newName.c_str(), 0) != 0)
-        fail("cannot remove the placeholder", from, name, to, newName, lastError());
+        fail("cannot remove the placeholder", from, name, to, newName, lastError(), &placeholder);
     return plainRename(from, name, to, newName);
+}
+
+bool NoReplaceMove::moveOntoSameFile(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                                     const std::string &newName, const struct stat &atNewName)
+{
+    struct stat source = {};
+    if (::fstatat(from.fd(), name.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0 || !isSameFile(source, atNewName))
+        return false;
+    if (::unlinkat(from.fd(), name.c_str(), 0) != 0)
+        fail("cannot remove the old name of a file that has the new name too", from, name, to, newName, lastError());
+    confirm(from, name, to, newName);
+    return true;
 }
 
 bool NoReplaceMove::plainRename(const OpenFolder &from, const std::string &name, const OpenFolder &to,

@@ -43,6 +43,11 @@ public:
     // was described.
     bool moveOntoPlaceholder(const OpenFolder &from, const std::string &name, const OpenFolder &to,
                              const std::string &newName, const struct stat &placeholder);
+    // The same where newName already holds this very file, as described by atNewName: a move stopped between its
+    // hard link and the removal of the old name leaves that, and so does a hard link of the user's. The old name
+    // goes, which loses nothing; false when the entry at name is another file.
+    bool moveOntoSameFile(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                          const std::string &newName, const struct stat &atNewName);
 
 private:
     bool rename(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);

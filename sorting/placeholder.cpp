@@ -1,10 +1,10 @@
 #include "placeholder.h"
 
+#include "samefile.h"
 #include "systemerror.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
 
 namespace placeholder {
@@ -32,10 +32,11 @@ bool writeAll(int fd, std::string_view data)
     return true;
 }
 
-bool isSameEntry(const struct stat &one, const struct stat &other)
+// A regular file of a size that a placeholder can have.
+bool hasPlaceholderSize(const struct stat &status)
 {
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino && one.st_size == other.st_size &&
-           one.st_mtim.tv_sec == other.st_mtim.tv_sec && one.st_mtim.tv_nsec == other.st_mtim.tv_nsec;
+    return S_ISREG(status.st_mode) && std::size_t(status.st_size) > prefix.size() + suffix.size() &&
+           std::size_t(status.st_size) <= longestContent;
 }
 
 } // namespace
@@ -57,8 +58,7 @@ std::optional<struct stat> make(const OpenFolder &folder, const std::string &new
     if (fd < 0) {
         if (errno == EEXIST)
             return std::nullopt;
-        throw std::filesystem::filesystem_error("cannot create the new name", from, folder.pathOf(newName),
-                                                lastError());
+        throwFilesystemError("cannot create the new name", from, folder.pathOf(newName), lastError());
     }
     // What it says is written at once: from here on, a stopped run leaves a file that tells whose place it holds.
     struct stat status = {};
@@ -67,28 +67,29 @@ std::optional<struct stat> make(const OpenFolder &folder, const std::string &new
     ::close(fd);
     if (!made) {
         ::unlinkat(folder.fd(), newName.c_str(), 0); // made a moment ago, and not what it has to be
-        throw std::filesystem::filesystem_error("cannot create the new name", from, folder.pathOf(newName), error);
+        throwFilesystemError("cannot create the new name", from, folder.pathOf(newName), error);
     }
     return status;
 }
 
-std::optional<Found> find(const OpenFolder &folder, const std::string &name)
+std::optional<Found> find(const OpenFolder &folder, const std::string &name, const struct stat &status)
 {
-    struct stat status = {};
-    if (::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
-        std::size_t(status.st_size) < prefix.size() + suffix.size() + 1 || std::size_t(status.st_size) > longestContent)
+    if (!hasPlaceholderSize(status))
         return std::nullopt;
-    const int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Another user may swap a FIFO or a device in after that look: it is opened without waiting for a writer, and
+    // never read.
+    const int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    std::string content(longestContent + 1, '\0');
-    ssize_t length = 0;
-    while ((length = ::pread(fd, content.data(), content.size(), 0)) < 0 && errno == EINTR) {
-    }
+    std::string content(longestContent, '\0');
     struct stat opened = {};
-    const bool same = ::fstat(fd, &opened) == 0 && isSameEntry(opened, status);
+    ssize_t length = -1;
+    if (::fstat(fd, &opened) == 0 && hasPlaceholderSize(opened) && isSameFile(opened, status)) {
+        while ((length = ::pread(fd, content.data(), content.size(), 0)) < 0 && errno == EINTR) {
+        }
+    }
     ::close(fd);
-    if (!same || length < 0)
+    if (length != opened.st_size)
         return std::nullopt;
     content.resize(std::size_t(length));
     if (!content.starts_with(prefix) || !content.ends_with(suffix))
@@ -99,18 +100,11 @@ std::optional<Found> find(const OpenFolder &folder, const std::string &name)
     return Found{std::move(owner), status};
 }
 
-bool isEmptyFile(const OpenFolder &folder, const std::string &name)
-{
-    struct stat status = {};
-    return ::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
-           status.st_size == 0;
-}
-
 bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status)
 {
     struct stat now = {};
     return ::fstatat(folder.fd(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode) &&
-           isSameEntry(now, status);
+           isSameFile(now, status);
 }
 
 } // namespace placeholder

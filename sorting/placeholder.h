@@ -21,16 +21,13 @@ std::optional<struct stat> make(const OpenFolder &folder, const std::string &new
                                 const std::string &from);
 
 // The name of the file whose place the entry at name in folder holds, when it is a placeholder of this program's,
-// and its status.
+// and its status; status is the entry's, as just taken.
 struct Found
 {
     std::string owner;
     struct stat status;
 };
-std::optional<Found> find(const OpenFolder &folder, const std::string &name);
-
-// True when the entry at name in folder is an empty regular file.
-bool isEmptyFile(const OpenFolder &folder, const std::string &name);
+std::optional<Found> find(const OpenFolder &folder, const std::string &name, const struct stat &status);
 
 // True while the entry at name in folder is still the placeholder described by status.
 bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status);

@@ -1,7 +1,7 @@
 #include "systemerror.h"
 
 #include <cerrno>
-#include <string>
+#include <filesystem>
 
 namespace {
 
@@ -23,4 +23,15 @@ std::error_code linkInTheWay()
 {
     static const SortingErrors category;
     return {1, category};
+}
+
+void throwFilesystemError(const std::string &step, const std::string &path, std::error_code error)
+{
+    throw std::filesystem::filesystem_error(step, path, error);
+}
+
+void throwFilesystemError(const std::string &step, const std::string &path, const std::string &newPath,
+                          std::error_code error)
+{
+    throw std::filesystem::filesystem_error(step, path, newPath, error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <system_error>
 
 // The error of the system call that failed last, from errno.
@@ -8,3 +9,9 @@ std::error_code lastError();
 // A symbolic link stands where the run needs a folder of its own. Links are never followed there: one could lead the
 // files out of the chosen folder.
 std::error_code linkInTheWay();
+
+// Throws std::filesystem::filesystem_error about the step that failed on path, as the file's line shows it.
+[[noreturn]] void throwFilesystemError(const std::string &step, const std::string &path, std::error_code error);
+// The same about a file and the new name it was going to.
+[[noreturn]] void throwFilesystemError(const std::string &step, const std::string &path, const std::string &newPath,
+                                       std::error_code error);

@@ -1,21 +1,29 @@
 #include "files.h"
+#include "folderentries.h"
 #include "freename.h"
 #include "noreplacemove.h"
 #include "openfolder.h"
 #include "realfs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // Moving one file: never onto anything that is already there, whatever it is.
@@ -254,19 +262,120 @@ TEST_P(FreeNameFailure, ReportsAndLeavesTheFile)
     EXPECT_EQ(entries, taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FreeNameFailure,
-                         testing::Values(FailureCase{Failure::SourceVanished, ENOENT, "cannot rename", 0},
-                                         FailureCase{Failure::FreeNameTooLong, ENAMETOOLONG, "cannot rename", 1},
-                                         FailureCase{Failure::FolderRemoved, ENOENT, "cannot rename", 0},
-                                         FailureCase{Failure::EveryNumberTaken, EEXIST, "cannot find a free name",
-                                                     maxFreeNameNumber + 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FreeNameFailure,
+    testing::Values(FailureCase{Failure::SourceVanished, ENOENT, "cannot rename, and the file is at neither name", 0},
+                    FailureCase{Failure::FreeNameTooLong, ENAMETOOLONG,
+                                "cannot find a free name short enough for the file system", 1},
+                    FailureCase{Failure::FolderRemoved, ENOENT, "cannot rename", 0},
+                    FailureCase{Failure::EveryNumberTaken, EEXIST, "cannot find a free name", maxFreeNameNumber + 1}));
+
+// A numbered name longer than the file system takes is never asked for, counted as the file system counts: bytes on
+// Linux's own file systems, UTF-16 characters on FAT and exFAT. Debian 12's fusefat removes the old name before it
+// refuses a name that long.
+namespace {
+
+std::string repeated(std::string_view piece, int times)
+{
+    std::string text;
+    for (int time = 0; time < times; ++time)
+        text += piece;
+    return text;
+}
+
+struct LongNameCase
+{
+    std::string label;
+    std::optional<FuseMount::Kind> kind;
+    std::string name;
+    // Beside a namesake: the numbered name it moves to, or the one too long to ask for, and then the file stays.
+    std::string numbered;
+    bool fits;
+};
+
+class LongName : public testing::TestWithParam<LongNameCase>
+{
+};
+
+const std::string l251 = std::string(251, 'l');
+// Two bytes and one UTF-16 character each.
+const std::string e125 = repeated("\u00e9", 125);
+const std::string e200 = repeated("\u00e9", 200);
+// Four bytes and two UTF-16 characters each.
+const std::string emoji125 = repeated("\U0001F600", 125);
+
+} // namespace
+
+TEST_P(LongName, IsNeverAskedForBeyondTheLimit)
+{
+    const LongNameCase &row = GetParam();
+    const TestFolder folder(row.kind);
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
+    const fs::path source = folder.path() / row.name;
+    const fs::path to = folder.path() / "Documents" / "Pdf";
+    fs::create_directories(to);
+    writeFile(source, "moving");
+    writeFile(to / row.name, "taken");
+    ASSERT_EQ(readFile(source), "moving") << "the file system does not take the name itself";
+    const OpenFolder fromFolder = OpenFolder::open(folder.path().string());
+    const OpenFolder toFolder = OpenFolder::open(to.string());
+    NoReplaceMove mover = NoReplaceMove::forFolder(fromFolder);
+
+    try {
+        EXPECT_EQ(moveToFreeName(mover, fromFolder, row.name, toFolder).newName, row.numbered);
+        EXPECT_TRUE(row.fits) << "moved to a name too long";
+        EXPECT_EQ(readFile(to / row.numbered), "moving");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
+    } catch (const fs::filesystem_error &thrown) {
+        EXPECT_FALSE(row.fits) << thrown.what();
+        EXPECT_EQ(std::string(thrown.what()),
+                  "filesystem error: cannot find a free name short enough for the file system: File name too long [" +
+                      source.string() + "] [" + (to / row.numbered).string() + "]");
+        EXPECT_EQ(readFile(source), "moving");
+    }
+    EXPECT_EQ(readFile(to / row.name), "taken");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LongName,
+    testing::Values(
+        LongNameCase{"LocalFits", std::nullopt, e125 + ".pdf", e125 + "1.pdf", true},
+        LongNameCase{"LocalOneByteTooMany", std::nullopt, e125 + "a.pdf", e125 + "a1.pdf", false},
+        LongNameCase{"BindfsOneByteTooMany", FuseMount::Kind::Bindfs, e125 + "a.pdf", e125 + "a1.pdf", false},
+        LongNameCase{"FusefatFits", FuseMount::Kind::Vfat, l251.substr(1) + ".pdf", l251.substr(1) + "1.pdf", true},
+        LongNameCase{"FusefatOneTooMany", FuseMount::Kind::Vfat, l251 + ".pdf", l251 + "1.pdf", false},
+        LongNameCase{"ExfatCountsCharacters", FuseMount::Kind::Exfat, e200 + ".pdf", e200 + "1.pdf", true},
+        LongNameCase{"ExfatCountsTwoBeyondTheBasicPlane", FuseMount::Kind::Exfat, emoji125 + "a.pdf",
+                     emoji125 + "a1.pdf", false},
+        LongNameCase{"ExfatOneTooMany", FuseMount::Kind::Exfat, l251 + ".pdf", l251 + "1.pdf", false},
+        LongNameCase{"NtfsOneTooMany", FuseMount::Kind::Ntfs, l251 + ".pdf", l251 + "1.pdf", false}),
+    [](const testing::TestParamInfo<LongNameCase> &row) { return row.param.label; });
 
 namespace {
 
-// Where a move fails: a real obstacle on a local file system, or a bindfs mount that denies removal and rename.
-enum class Obstacle { RemovedFolder, LockedFile, LockedFolder, NoRemoval, NoRenameOrRemoval };
+// Where a move fails: a real obstacle on a local file system, a bindfs mount that denies removal and rename, a name
+// longer than Debian 12's fusefat takes, or a driver that reports a step failed after all or part of it was done.
+enum class Obstacle {
+    RemovedFolder,
+    LockedFile,
+    LockedFolder,
+    NoRemoval,
+    NoRenameOrRemoval,
+    NameTooLongForFusefat,
+    DoneThoughRefused,
+    OldNameLostThoughRefused,
+    NewNameReplacedMeanwhile,
+};
 // What holds the file afterwards.
-enum class Left { OldName, BothNames, OldNameAndPlaceholder };
+enum class Left { OldName, BothNames, OldNameAndPlaceholder, NewName, NeitherName, OldNameAndAnotherFile };
+
+// What the faulty driver does at the move's next rename, or its next removal of a name, before it reports failure;
+// once.
+enum class Fault { None, DoesIt, RemovesTheOldName, ReplacesTheNewName };
+Fault fault = Fault::None;
+// The file that another program puts at the new name, and that name.
+std::string replacement;
+std::string replaced;
 
 struct StepCase
 {
@@ -284,24 +393,55 @@ class FailedStep : public testing::TestWithParam<StepCase>
 
 const std::string denied = ": Operation not permitted";
 const std::string noEntry = ": No such file or directory";
+const std::string ioError = ": Input/output error";
+
+std::optional<FuseMount::Kind> mountFor(Obstacle obstacle)
+{
+    switch (obstacle) {
+    case Obstacle::NoRemoval:
+    case Obstacle::NoRenameOrRemoval:
+        return FuseMount::Kind::Bindfs;
+    case Obstacle::NameTooLongForFusefat:
+        return FuseMount::Kind::Vfat;
+    default:
+        return std::nullopt;
+    }
+}
+
+Fault faultFor(Obstacle obstacle)
+{
+    switch (obstacle) {
+    case Obstacle::DoneThoughRefused:
+        return Fault::DoesIt;
+    case Obstacle::OldNameLostThoughRefused:
+        return Fault::RemovesTheOldName;
+    case Obstacle::NewNameReplacedMeanwhile:
+        return Fault::ReplacesTheNewName;
+    default:
+        return Fault::None;
+    }
+}
 
 } // namespace
 
-TEST_P(FailedStep, IsNamedAndLeavesTheFileWhole)
+TEST_P(FailedStep, SaysWhereTheFileIs)
 {
     const StepCase &row = GetParam();
-    const bool denies = row.obstacle == Obstacle::NoRemoval || row.obstacle == Obstacle::NoRenameOrRemoval;
     std::vector<std::string> options = {"--delete-deny"};
     if (row.obstacle == Obstacle::NoRenameOrRemoval)
         options.push_back("--rename-deny");
-    const TestFolder folder(denies ? std::optional(FuseMount::Kind::Bindfs) : std::nullopt, options);
-    ASSERT_TRUE(folder.isReady()) << "bindfs refused the mount: " << folder.error();
+    const TestFolder folder(mountFor(row.obstacle), options);
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
     const fs::path &base = folder.path();
     const fs::path source = base / "from" / "report.pdf";
-    const fs::path destination = base / "to" / "report.pdf";
+    // One character more than FAT takes.
+    const std::string newName =
+        row.obstacle == Obstacle::NameTooLongForFusefat ? std::string(252, 'r') + ".pdf" : "report.pdf";
+    const fs::path destination = base / "to" / newName;
     fs::create_directories(source.parent_path());
     writeFile(source, "moving");
     fs::create_directory(destination.parent_path());
+    writeFile(base / "another", "another");
     const OpenFolder from = OpenFolder::open(source.parent_path().string());
     const OpenFolder to = OpenFolder::open(destination.parent_path().string());
     if (row.obstacle == Obstacle::RemovedFolder)
@@ -311,29 +451,47 @@ TEST_P(FailedStep, IsNamedAndLeavesTheFileWhole)
         lock.emplace(row.obstacle == Obstacle::LockedFile ? source : source.parent_path());
         ASSERT_TRUE(lock->isSet()) << "the immutable attribute cannot be set here";
     }
+    replacement = (base / "another").string();
+    replaced = destination.string();
+    fault = faultFor(row.obstacle);
 
     try {
         NoReplaceMove mover(row.method);
-        mover.move(from, "report.pdf", to, "report.pdf");
+        mover.move(from, "report.pdf", to, newName);
         ADD_FAILURE() << "the move did not report its failure";
     } catch (const fs::filesystem_error &thrown) {
         EXPECT_EQ(std::string(thrown.what()),
                   "filesystem error: " + row.message + " [" + source.string() + "] [" + destination.string() + "]");
     }
+    fault = Fault::None;
     lock.reset();
 
-    EXPECT_EQ(readFile(source), "moving");
     switch (row.left) {
     case Left::OldName:
+        EXPECT_EQ(readFile(source), "moving");
         EXPECT_FALSE(fs::exists(fs::symlink_status(destination)));
         break;
     case Left::BothNames:
+        EXPECT_EQ(readFile(source), "moving");
         EXPECT_TRUE(fs::equivalent(source, destination));
         break;
     case Left::OldNameAndPlaceholder:
+        EXPECT_EQ(readFile(source), "moving");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(destination)));
         EXPECT_TRUE(readFile(destination).starts_with("Quillmar placeholder for \"report.pdf\"\n"))
             << readFile(destination);
+        break;
+    case Left::NewName:
+        EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
+        EXPECT_EQ(readFile(destination), "moving");
+        break;
+    case Left::NeitherName:
+        EXPECT_FALSE(fs::exists(fs::symlink_status(source)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(destination)));
+        break;
+    case Left::OldNameAndAnotherFile:
+        EXPECT_EQ(readFile(source), "moving");
+        EXPECT_EQ(readFile(destination), "another");
         break;
     }
 }
@@ -358,14 +516,32 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"LinkWhereNothingMayGo", Method::Link, Obstacle::NoRemoval,
                  "cannot remove the old name, so the file now has both names" + denied, Left::BothNames},
         StepCase{"PlaceholderWhereNothingMayGoOrMove", Method::Placeholder, Obstacle::NoRenameOrRemoval,
-                 "cannot rename, and the placeholder made for it stays" + denied, Left::OldNameAndPlaceholder}),
+                 "cannot rename, and the placeholder made for it stays" + denied, Left::OldNameAndPlaceholder},
+        // Debian 12's fusefat removes the old name, then refuses the new one.
+        StepCase{"FusefatRenameToTooLongName", Method::CheckThenRename, Obstacle::NameTooLongForFusefat,
+                 "cannot rename, and the file is at neither name" + denied, Left::NeitherName},
+        StepCase{"RenameDoneThoughRefused", Method::Rename, Obstacle::DoneThoughRefused,
+                 "cannot rename, and the file is now at the new name" + ioError, Left::NewName},
+        StepCase{"CheckThenRenameDoneThoughRefused", Method::CheckThenRename, Obstacle::DoneThoughRefused,
+                 "cannot rename, and the file is now at the new name" + ioError, Left::NewName},
+        StepCase{"PlaceholderRenameDoneThoughRefused", Method::Placeholder, Obstacle::DoneThoughRefused,
+                 "cannot rename, and the file is now at the new name" + ioError, Left::NewName},
+        // The placeholder goes again; the file is lost by the driver.
+        StepCase{"PlaceholderRenameLosesTheFile", Method::Placeholder, Obstacle::OldNameLostThoughRefused,
+                 "cannot rename, and the file is at neither name" + denied, Left::NeitherName},
+        StepCase{"LinkWhoseOldNameGoesThoughRefused", Method::Link, Obstacle::DoneThoughRefused,
+                 "cannot remove the old name, and the file is now at the new name" + ioError, Left::NewName},
+        // Whatever took the new name's place meanwhile stays.
+        StepCase{"LinkWhoseNewNameIsReplaced", Method::Link, Obstacle::NewNameReplacedMeanwhile,
+                 "cannot remove the old name" + denied, Left::OldNameAndAnotherFile}),
     [](const testing::TestParamInfo<StepCase> &row) { return row.param.label; });
 
-// A run stopped at any moment of a move through a placeholder: the process ends there, as under a kill, and the
-// next run over the same folder finishes the move, leaving nothing behind.
+// A run stopped at any moment of a move through a placeholder or a hard link: the process ends there, as under a
+// kill, and the next run over the same folder finishes the move, leaving nothing behind.
 namespace {
 
-enum class Moment { None, BeforePlaceholder, BeforeItsText, BeforeRename, AfterRename };
+// BeforeRemovalOfOldName: the hard link is made, and the old name goes next.
+enum class Moment { None, BeforePlaceholder, BeforeItsText, BeforeRename, AfterRename, BeforeRemovalOfOldName };
 Moment stopAt = Moment::None;
 // The placeholder is made, and its text comes next.
 bool placeholderMade = false;
@@ -401,13 +577,57 @@ extern "C" ssize_t write(int fd, const void *data, size_t size)
     return ::syscall(SYS_write, fd, data, size);
 }
 
+namespace {
+
+// The rename, as a faulty driver may do it.
+int renameWith(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
+{
+    const Fault doing = std::exchange(fault, Fault::None);
+    if (doing == Fault::RemovesTheOldName) {
+        ::syscall(SYS_unlinkat, fromFolder, from, 0);
+        errno = EPERM;
+        return -1;
+    }
+    const int result = int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+    if (doing == Fault::DoesIt && result == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return result;
+}
+
+} // namespace
+
 extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to)
 {
     if (stopAt == Moment::BeforeRename)
         stopHere();
-    const int result = int(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, 0));
+    const int result = renameWith(fromFolder, from, toFolder, to, 0);
     if (stopAt == Moment::AfterRename)
         stopHere();
+    return result;
+}
+
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
+{
+    return renameWith(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int unlinkat(int folder, const char *name, int flags)
+{
+    if (stopAt == Moment::BeforeRemovalOfOldName)
+        stopHere();
+    const Fault doing = std::exchange(fault, Fault::None);
+    if (doing == Fault::ReplacesTheNewName) {
+        ::syscall(SYS_renameat2, AT_FDCWD, replacement.c_str(), AT_FDCWD, replaced.c_str(), 0);
+        errno = EPERM;
+        return -1;
+    }
+    const int result = int(::syscall(SYS_unlinkat, folder, name, flags));
+    if (doing == Fault::DoesIt && result == 0) {
+        errno = EIO;
+        return -1;
+    }
     return result;
 }
 
@@ -415,13 +635,13 @@ namespace {
 
 enum class Where { Local, Exfat };
 
-// One run over the folder through placeholders, as on a file system without a rename that refuses a taken name:
-// every regular file in from moves to to. Returns what it reported on the way.
-std::vector<std::string> runOnce(const fs::path &from, const fs::path &to)
+// One run over the folder, through placeholders unless told otherwise, as on a file system without a rename that
+// refuses a taken name: every regular file in from moves to to. Returns what it reported on the way.
+std::vector<std::string> runOnce(const fs::path &from, const fs::path &to, Method method = Method::Placeholder)
 {
     const OpenFolder source = OpenFolder::open(from.string());
     const OpenFolder destination = OpenFolder::open(to.string());
-    NoReplaceMove mover(Method::Placeholder);
+    NoReplaceMove mover(method);
     std::vector<std::string> reported;
     for (const fs::directory_entry &entry : fs::directory_iterator(from)) {
         for (const Stray &stray : moveToFreeName(mover, source, entry.path().filename().string(), destination).strays)
@@ -431,12 +651,12 @@ std::vector<std::string> runOnce(const fs::path &from, const fs::path &to)
 }
 
 // The same run in a process of its own that ends at the moment given; true when it ended there.
-bool runStoppedAt(Moment moment, const fs::path &from, const fs::path &to)
+bool runStoppedAt(Moment moment, const fs::path &from, const fs::path &to, Method method = Method::Placeholder)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         stopAt = moment;
-        runOnce(from, to);
+        runOnce(from, to, method);
         ::_exit(1);
     }
     int status = 0;
@@ -565,6 +785,197 @@ TEST(Placeholders, LookalikeIsTheUsersFile)
     EXPECT_EQ(readFile(to / "report1.pdf"), "moving");
 }
 
+// A second name of the file at the name it would take: a run stopped between the hard link and the removal of the old
+// name (NTFS, bindfs) leaves one, and so does a hard link of the user's. The move is finished there, wherever the file
+// system, and the file keeps that name alone; a copy, or a hard link of another file, is another file.
+namespace {
+
+enum class AtTheName { LeftByStoppedRun, HardLink, Copy, HardLinkOfAnotherFile };
+
+struct SecondNameCase
+{
+    std::string label;
+    std::optional<FuseMount::Kind> kind;
+    AtTheName atTheName;
+    // Other files in the destination folder from the start.
+    std::vector<std::string> taken;
+    // Where the file ends up, and what the destination folder then holds: name -> content.
+    std::string newName;
+    std::map<std::string, std::string> expected;
+};
+
+class SecondName : public testing::TestWithParam<SecondNameCase>
+{
+};
+
+} // namespace
+
+TEST_P(SecondName, IsWhereTheMoveEnds)
+{
+    const SecondNameCase &row = GetParam();
+    const TestFolder folder(row.kind);
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
+    const fs::path from = folder.path() / "Downloads";
+    const fs::path to = folder.path() / "Audios";
+    fs::create_directories(from);
+    fs::create_directories(to);
+    writeFile(from / "song.mp3", "moving");
+    for (const std::string &name : row.taken)
+        writeFile(to / name, "taken");
+    switch (row.atTheName) {
+    case AtTheName::LeftByStoppedRun:
+        ASSERT_TRUE(runStoppedAt(Moment::BeforeRemovalOfOldName, from, to, Method::Link))
+            << "the run did not stop where it was meant to";
+        ASSERT_TRUE(fs::equivalent(from / "song.mp3", to / row.newName));
+        break;
+    case AtTheName::HardLink:
+        fs::create_hard_link(from / "song.mp3", to / row.newName);
+        break;
+    case AtTheName::Copy:
+        writeFile(to / "song.mp3", "moving");
+        break;
+    case AtTheName::HardLinkOfAnotherFile:
+        writeFile(folder.path() / "other.mp3", "moving");
+        fs::create_hard_link(folder.path() / "other.mp3", to / "song.mp3");
+        break;
+    }
+    const OpenFolder source = OpenFolder::open(from.string());
+    NoReplaceMove mover = NoReplaceMove::forFolder(source);
+
+    const FreeNameMove moved = moveToFreeName(mover, source, "song.mp3", OpenFolder::open(to.string()));
+
+    EXPECT_EQ(moved.newName, row.newName);
+    EXPECT_TRUE(moved.strays.empty());
+    EXPECT_TRUE(fs::is_empty(from));
+    EXPECT_EQ(contentsOf(to), row.expected);
+    const std::uintmax_t names = row.atTheName == AtTheName::HardLinkOfAnotherFile ? 2 : 1;
+    EXPECT_EQ(fs::hard_link_count(to / "song.mp3"), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SecondName,
+    testing::Values(
+        SecondNameCase{
+            "StoppedRun", std::nullopt, AtTheName::LeftByStoppedRun, {}, "song.mp3", {{"song.mp3", "moving"}}},
+        SecondNameCase{"StoppedRunAtNumberedName",
+                       std::nullopt,
+                       AtTheName::LeftByStoppedRun,
+                       {"song.mp3"},
+                       "song1.mp3",
+                       {{"song.mp3", "taken"}, {"song1.mp3", "moving"}}},
+        SecondNameCase{"BindfsStoppedRun",
+                       FuseMount::Kind::Bindfs,
+                       AtTheName::LeftByStoppedRun,
+                       {},
+                       "song.mp3",
+                       {{"song.mp3", "moving"}}},
+        SecondNameCase{"NtfsStoppedRun",
+                       FuseMount::Kind::Ntfs,
+                       AtTheName::LeftByStoppedRun,
+                       {},
+                       "song.mp3",
+                       {{"song.mp3", "moving"}}},
+        SecondNameCase{"NtfsStoppedRunAtNumberedName",
+                       FuseMount::Kind::Ntfs,
+                       AtTheName::LeftByStoppedRun,
+                       {"song.mp3"},
+                       "song1.mp3",
+                       {{"song.mp3", "taken"}, {"song1.mp3", "moving"}}},
+        SecondNameCase{"UsersHardLink", std::nullopt, AtTheName::HardLink, {}, "song.mp3", {{"song.mp3", "moving"}}},
+        SecondNameCase{"UsersHardLinkAtNumberedName",
+                       std::nullopt,
+                       AtTheName::HardLink,
+                       {"song.mp3"},
+                       "song1.mp3",
+                       {{"song.mp3", "taken"}, {"song1.mp3", "moving"}}},
+        SecondNameCase{
+            "Copy", std::nullopt, AtTheName::Copy, {}, "song1.mp3", {{"song.mp3", "moving"}, {"song1.mp3", "moving"}}},
+        SecondNameCase{"HardLinkOfAnotherFile",
+                       std::nullopt,
+                       AtTheName::HardLinkOfAnotherFile,
+                       {},
+                       "song1.mp3",
+                       {{"song.mp3", "moving"}, {"song1.mp3", "moving"}}}),
+    [](const testing::TestParamInfo<SecondNameCase> &row) { return row.param.label; });
+
+// An empty file of the user's at the name a file would take, on the kernel's own file systems, where names are never
+// held by placeholders: another file, never reported as left by an interrupted move.
+namespace {
+
+class EmptyFileAtTheName : public testing::TestWithParam<std::optional<KernelMount::Kind>>
+{
+};
+
+} // namespace
+
+TEST_P(EmptyFileAtTheName, IsTheUsersOwn)
+{
+    const TestFolder folder = GetParam() ? TestFolder(*GetParam()) : TestFolder();
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
+    const fs::path from = folder.path() / "Downloads";
+    const fs::path to = folder.path() / "Documents";
+    fs::create_directories(from);
+    fs::create_directories(to);
+    writeFile(from / "report.pdf", "moving");
+    writeFile(to / "report.pdf", "");
+    const OpenFolder source = OpenFolder::open(from.string());
+    NoReplaceMove mover = NoReplaceMove::forFolder(source);
+
+    const FreeNameMove moved = moveToFreeName(mover, source, "report.pdf", OpenFolder::open(to.string()));
+
+    EXPECT_EQ(moved.newName, "report1.pdf");
+    EXPECT_TRUE(moved.strays.empty());
+    EXPECT_EQ(contentsOf(to), (std::map<std::string, std::string>{{"report.pdf", ""}, {"report1.pdf", "moving"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Local, EmptyFileAtTheName,
+                         testing::Values(std::nullopt, std::optional(KernelMount::Kind::Tmpfs)),
+                         [](const testing::TestParamInfo<std::optional<KernelMount::Kind>> &row) {
+                             return row.param ? "Tmpfs" : "TestsFolder";
+                         });
+
+// A listing that tells no entry's type (DT_UNKNOWN), as ext2 volumes without file types and some FUSE drivers give:
+// each entry's type then comes from its status, so that every regular file is still found, and moved.
+TEST(UntypedListing, FindsEveryRegularFile)
+{
+    const TestFolder folder(KernelMount::Kind::Ext4WithoutTypes);
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
+    const fs::path &base = folder.path();
+    writeFile(base / "report.pdf", "report");
+    writeFile(base / "empty", "");
+    fs::create_directory(base / "Folder");
+    writeFile(base / "Folder" / "inside.txt", "inside");
+    fs::create_symlink("Folder/inside.txt", base / "link-to-file");
+    fs::create_symlink("Folder", base / "link-to-folder");
+    fs::create_symlink("nowhere", base / "dangling-link");
+    ASSERT_EQ(::mkfifo((base / "fifo").c_str(), 0600), 0);
+    // A link to a regular file counts as one, as with a listing that tells types.
+    const std::map<std::string, bool> regular = {
+        {"report.pdf", true},      {"empty", true},          {"link-to-file", true}, {"Folder", false},
+        {"link-to-folder", false}, {"dangling-link", false}, {"fifo", false},        {"lost+found", false},
+    };
+    const OpenFolder open = OpenFolder::open(base.string());
+    fs::create_directory(base / "Sorted");
+    const OpenFolder sorted = OpenFolder::open((base / "Sorted").string());
+    NoReplaceMove mover = NoReplaceMove::forFolder(open);
+
+    std::map<std::string, bool> found;
+    for (FolderEntries entries(open); const auto entry = entries.next();) {
+        const std::string name(entry->name);
+        if (name == "." || name == ".." || name == "Sorted")
+            continue;
+        EXPECT_EQ(entry->type, DT_UNKNOWN) << name;
+        found[name] = entries.isRegularFile(*entry);
+        if (found[name])
+            moveToFreeName(mover, open, name, sorted);
+    }
+
+    EXPECT_EQ(found, regular);
+    EXPECT_EQ(readFile(base / "Sorted" / "report.pdf"), "report");
+    EXPECT_TRUE(fs::is_regular_file(base / "Sorted" / "empty"));
+    EXPECT_EQ(fs::read_symlink(base / "Sorted" / "link-to-file"), "Folder/inside.txt");
+}
+
 // The way a run moves files, by what the folder's file system turns out to take.
 namespace {
 
@@ -612,3 +1023,54 @@ INSTANTIATE_TEST_SUITE_P(Mounts, MethodOfMount,
                                              "Exfat", FuseMount::Kind::Exfat, {Method::Placeholder, Method::Rename}},
                                          MethodCase{"Fusefat", FuseMount::Kind::Vfat, {Method::CheckThenRename}}),
                          [](const testing::TestParamInfo<MethodCase> &row) { return row.param.label; });
+
+// Another user swaps a file of a placeholder's size and a FIFO at a taken name again and again (RENAME_EXCHANGE)
+// while files move there: the look for a placeholder at that name must never wait for the FIFO's writer.
+TEST(TakenName, SwappedWithFifoHoldsNothingUp)
+{
+    const TemporaryFolder temp;
+    const fs::path from = temp.path() / "Downloads";
+    const fs::path to = temp.path() / "Documents" / "Pdf";
+    fs::create_directories(from);
+    fs::create_directories(to);
+    // Of a placeholder's size, so that the look at the taken name opens it.
+    writeFile(to / "trap.pdf", std::string(300, 'x'));
+    ASSERT_EQ(::mkfifo((to / "fifo").c_str(), 0600), 0);
+
+    constexpr int moves = 5000;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const OpenFolder source = OpenFolder::open(from.string());
+        const OpenFolder destination = OpenFolder::open(to.string());
+        NoReplaceMove mover;
+        for (int move = 0; move < moves; ++move) {
+            writeFile(from / "trap.pdf", "moving");
+            if (moveToFreeName(mover, source, "trap.pdf", destination).newName != "trap1.pdf")
+                ::_exit(1);
+            fs::remove(to / "trap1.pdf");
+        }
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        while (!done)
+            ::syscall(SYS_renameat2, AT_FDCWD, (to / "trap.pdf").c_str(), AT_FDCWD, (to / "fifo").c_str(),
+                      RENAME_EXCHANGE);
+    });
+    // Far longer than the moves take (half a second): a move that waits for a writer waits for ever.
+    int status = 0;
+    pid_t ended = 0;
+    for (int tenths = 0; tenths < 300 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++tenths)
+        ::usleep(100'000);
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    done = true;
+    swapper.join();
+
+    ASSERT_EQ(ended, child) << "a move was held up by the FIFO";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a move went elsewhere, status " << status;
+    EXPECT_EQ(readFile(fs::is_fifo(to / "fifo") ? to / "trap.pdf" : to / "fifo"), std::string(300, 'x'));
+}

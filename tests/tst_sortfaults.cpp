@@ -121,7 +121,8 @@ void TestSortFaults::freeNameTooLong()
 
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].startsWith(u"Error moving file "_s + fixture.pathOf(name) +
-                                 u": filesystem error: cannot rename: File name too long"_s),
+                                 u": filesystem error: cannot find a free name short enough for the file system: "
+                                 u"File name too long"_s),
              qPrintable(lines[0]));
     QCOMPARE(lines[1],
              u"Moved: "_s + fixture.pathOf("notes.txt") + u" -> "_s + fixture.pathOf("Documents/Txt/notes.txt"));

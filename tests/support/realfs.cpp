@@ -15,6 +15,42 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Runs a program to its end; true when it exits with status 0. Its output goes to output when asked for, else into
+// error when it fails.
+bool runIn(const fs::path &parent, const std::vector<std::string> &command, std::string *output, std::string &error)
+{
+    // Into a file, not a pipe: a daemon that a mount leaves behind must not hold up the reading.
+    const fs::path log = parent / "output";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<char *> argv;
+    for (const std::string &argument : command)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawnError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    const bool succeeded =
+        spawnError == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const std::string text = spawnError == 0 ? readFile(log) : std::string(std::strerror(spawnError)) + '\n';
+    fs::remove(log);
+    if (output)
+        *output = text;
+    if (!succeeded) {
+        for (const std::string &argument : command)
+            error += argument + ' ';
+        error += "failed: " + text;
+    }
+    return succeeded;
+}
+
+} // namespace
+
 FuseMount::FuseMount(Kind kind, const fs::path &parent, const std::vector<std::string> &options,
                      const fs::path &contents)
     : m_parent(parent), m_dir(parent / "mnt")
@@ -124,38 +160,60 @@ bool FuseMount::startDriver(const std::vector<std::string> &command)
 
 bool FuseMount::run(const std::vector<std::string> &command, std::string *output)
 {
-    // Into a file, not a pipe: a daemon that a mount leaves behind must not hold up the reading.
-    const fs::path log = m_parent / "output";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    std::vector<char *> argv;
-    for (const std::string &argument : command)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawnError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    const bool succeeded =
-        spawnError == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const std::string text = spawnError == 0 ? readFile(log) : std::string(std::strerror(spawnError)) + '\n';
-    fs::remove(log);
-    if (output)
-        *output = text;
-    if (!succeeded) {
-        for (const std::string &argument : command)
-            m_error += argument + ' ';
-        m_error += "failed: " + text;
+    return runIn(m_parent, command, output, m_error);
+}
+
+KernelMount::KernelMount(Kind kind, const fs::path &parent) : m_parent(parent), m_dir(parent / "mnt")
+{
+    fs::create_directories(m_dir);
+    switch (kind) {
+    case Kind::Tmpfs:
+        m_mounted =
+            runIn(m_parent, {"mount", "-t", "tmpfs", "-o", "size=16m", "tmpfs", m_dir.string()}, nullptr, m_error);
+        break;
+    case Kind::Ext4WithoutTypes: {
+        const std::string image = (parent / "image").string();
+        // The loop device goes with the mount.
+        m_mounted =
+            runIn(m_parent, {"truncate", "--size=16M", image}, nullptr, m_error) &&
+            runIn(m_parent, {"mkfs.ext4", "-q", "-F", "-O", "^filetype,^has_journal", image}, nullptr, m_error) &&
+            runIn(m_parent, {"mount", "-o", "loop", image, m_dir.string()}, nullptr, m_error);
+        break;
     }
-    return succeeded;
+    }
+}
+
+KernelMount::~KernelMount()
+{
+    // Lazily when something still holds it open, so that the folder can go in any case.
+    if (m_mounted && !runIn(m_parent, {"umount", m_dir.string()}, nullptr, m_error))
+        runIn(m_parent, {"umount", "-l", m_dir.string()}, nullptr, m_error);
 }
 
 TestFolder::TestFolder(std::optional<FuseMount::Kind> kind, const std::vector<std::string> &options)
 {
     if (kind)
         m_mount.emplace(*kind, m_temp.path(), options);
+}
+
+TestFolder::TestFolder(KernelMount::Kind kind)
+{
+    m_kernelMount.emplace(kind, m_temp.path());
+}
+
+bool TestFolder::isReady() const
+{
+    return m_mount ? m_mount->isMounted() : !m_kernelMount || m_kernelMount->isMounted();
+}
+
+std::string TestFolder::error() const
+{
+    return m_mount ? m_mount->error() : m_kernelMount ? m_kernelMount->error() : std::string();
+}
+
+const fs::path &TestFolder::path() const
+{
+    return m_mount ? m_mount->dir() : m_kernelMount ? m_kernelMount->dir() : m_temp.path();
 }
 
 ImmutableFlag::ImmutableFlag(fs::path path) : m_path(std::move(path)), m_set(change(true)) {}

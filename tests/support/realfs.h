@@ -48,21 +48,48 @@ private:
     std::string m_error;
 };
 
-// A folder of the test's own: on the local file system, or on a FUSE mount of the kind given inside it.
+// A file system of the kernel's own, mounted inside a folder of the test's own: tmpfs, or ext4 made without the file
+// type in its folder entries (mkfs.ext4 -O ^filetype), as older ext2 volumes are, whose listings tell no entry's type
+// (DT_UNKNOWN). The image lies beside the mount point; the mount goes with this object.
+class KernelMount
+{
+public:
+    enum class Kind { Tmpfs, Ext4WithoutTypes };
+
+    KernelMount(Kind kind, const std::filesystem::path &parent);
+    ~KernelMount();
+    KernelMount(const KernelMount &) = delete;
+    KernelMount &operator=(const KernelMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    // Why the mount was refused, in the tools' own words.
+    const std::string &error() const { return m_error; }
+    const std::filesystem::path &dir() const { return m_dir; }
+
+private:
+    std::filesystem::path m_parent;
+    std::filesystem::path m_dir;
+    bool m_mounted = false;
+    std::string m_error;
+};
+
+// A folder of the test's own: on the local file system, or on a mount of the kind given inside it.
 class TestFolder
 {
 public:
     explicit TestFolder(std::optional<FuseMount::Kind> kind = std::nullopt,
                         const std::vector<std::string> &options = {});
+    explicit TestFolder(KernelMount::Kind kind);
 
     // False when the mount was refused; error() says why.
-    bool isReady() const { return !m_mount || m_mount->isMounted(); }
-    std::string error() const { return m_mount ? m_mount->error() : std::string(); }
-    const std::filesystem::path &path() const { return m_mount ? m_mount->dir() : m_temp.path(); }
+    bool isReady() const;
+    std::string error() const;
+    const std::filesystem::path &path() const;
 
 private:
     TemporaryFolder m_temp;
     std::optional<FuseMount> m_mount;
+    std::optional<KernelMount> m_kernelMount;
 };
 
 // Sets the immutable attribute on a file or folder while it lives: nothing can rename, remove or add to it, not

@@ -1,0 +1,62 @@
+#include "namelimit.h"
+
+#include "filesystemtype.h"
+
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
+namespace {
+
+// The kernel's NTFS driver, ntfs3, which linux/magic.h does not name.
+constexpr decltype(statfs::f_type) ntfs3Magic = 0x7366746e;
+
+bool countsCharacters(int fd, decltype(statfs::f_type) type)
+{
+    switch (type) {
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case ntfs3Magic:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+        return true;
+    case FUSE_SUPER_MAGIC: {
+        // fuseblk: a driver of a disk's own file system, as a desktop mounts NTFS and exFAT through FUSE.
+        const std::string fuseType = fileSystemTypeOf(fd);
+        return fuseType == "fuseblk" || fuseType == "fuse.fusefat";
+    }
+    default:
+        return false;
+    }
+}
+
+// Characters as UTF-16 counts them: one for each character of UTF-8, two beyond the Basic Multilingual Plane.
+std::size_t utf16Length(std::string_view name)
+{
+    std::size_t length = 0;
+    for (const char byte : name) {
+        const auto code = static_cast<unsigned char>(byte);
+        if ((code & 0xC0) != 0x80)
+            ++length;
+        if (code >= 0xF0)
+            ++length;
+    }
+    return length;
+}
+
+} // namespace
+
+NameLimit::NameLimit(const OpenFolder &folder)
+{
+    // What fpathconf(_PC_NAME_MAX) reads, together with the kind of file system that says how it counts.
+    struct statfs status = {};
+    if (::fstatfs(folder.fd(), &status) != 0 || status.f_namelen <= 0)
+        return;
+    m_longest = std::size_t(status.f_namelen);
+    m_countsCharacters = countsCharacters(folder.fd(), status.f_type);
+}
+
+bool NameLimit::takes(std::string_view name) const
+{
+    return m_longest == 0 || (m_countsCharacters ? utf16Length(name) : name.size()) <= m_longest;
+}
