@@ -79,7 +79,6 @@ void DestinationFolders::open(Folder &folder, const std::string &reported)
             fail("cannot create directories", reported, lastError());
         }
     }
-
     const int fd = openIn(in, folder.name, folder.parent);
     if (fd < 0) {
         const std::error_code error = lastError();
@@ -89,28 +88,31 @@ void DestinationFolders::open(Folder &folder, const std::string &reported)
         fail(error == std::errc::not_a_directory ? "cannot create directories" : "cannot open the folder", reported,
              error);
     }
-    struct stat status = {};
-    std::error_code refused;
-    const char *step = "cannot open the folder";
-    if (::fstat(fd, &status) != 0) {
-        refused = lastError();
-    } else if (folder.identity) {
-        if (*folder.identity != Identity{status.st_dev, status.st_ino})
-            refused = folderReplaced();
-    } else if (status.st_uid != m_runner && status.st_uid != m_owner) {
-        step = "cannot create directories";
-        refused = folderOfAnotherUser();
-    }
-    if (refused) {
+    adopt(folder, fd, reported);
+}
+
+void DestinationFolders::adopt(Folder &folder, int fd, const std::string &reported)
+{
+    const auto refuse = [&](const char *step, std::error_code error) {
         ::close(fd);
-        fail(step, reported, refused);
+        fail(step, reported, error);
+    };
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+        refuse("cannot open the folder", lastError());
+    const Identity identity{status.st_dev, status.st_ino};
+    if (folder.identity && *folder.identity != identity)
+        refuse("cannot open the folder", folderReplaced());
+    if (!folder.identity) {
+        if (status.st_uid != m_runner && status.st_uid != m_owner)
+            refuse("cannot create directories", folderOfAnotherUser());
+        if (folder.made && m_runner == 0 && status.st_uid != m_owner) {
+            // Root's folder in another user's folder goes to that user, who can then tidy it as if he had made it.
+            // A file system that keeps no owners refuses, and the folder stays root's, which is safe as well.
+            [[maybe_unused]] const int given = ::fchown(fd, m_owner, m_group);
+        }
+        folder.identity = identity;
     }
-    if (!folder.identity && folder.made && m_runner == 0 && status.st_uid != m_owner) {
-        // Root's folder in another user's folder goes to that user, who can then tidy it as if he had made it. A
-        // file system that keeps no owners refuses, and the folder stays root's, which is safe as well.
-        [[maybe_unused]] const int given = ::fchown(fd, m_owner, m_group);
-    }
-    folder.identity = Identity{status.st_dev, status.st_ino};
     folder.hold(fd);
     folder.held = m_held.insert(m_held.end(), &folder);
 }

@@ -61,6 +61,9 @@ private:
     Folder &node(const std::string &categoryPath);
     // Opens the folder, and those it lies in, unless it is open already; makes it when it was never opened.
     void open(Folder &folder, const std::string &reported);
+    // Takes fd as the folder's descriptor once it is the folder opened before, or, opened for the first time, once
+    // it belongs to the user running the program or to the base's owner.
+    void adopt(Folder &folder, int fd, const std::string &reported);
     // The descriptor of name in the folder in, opened without following a link; makes room among the held folders
     // first, but never lets go of keep.
     int openIn(int in, const std::string &name, const Folder *keep);

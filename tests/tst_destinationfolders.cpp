@@ -84,25 +84,31 @@ private:
     bool m_set = false;
 };
 
-// Every descriptor the limit leaves taken while it lives, so that the next open fails.
-class AllDescriptorsTaken
+// Another user for the file system's permission checks while it lives, on this thread: root's permissions bind
+// root only so.
+class FileSystemUser
 {
 public:
-    AllDescriptorsTaken()
-    {
-        for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;)
-            m_taken.push_back(fd);
-    }
-    ~AllDescriptorsTaken()
-    {
-        for (const int fd : m_taken)
-            ::close(fd);
-    }
-    AllDescriptorsTaken(const AllDescriptorsTaken &) = delete;
-    AllDescriptorsTaken &operator=(const AllDescriptorsTaken &) = delete;
+    explicit FileSystemUser(uid_t user) : m_before(uid_t(::setfsuid(user))) {}
+    ~FileSystemUser() { ::setfsuid(m_before); }
+    FileSystemUser(const FileSystemUser &) = delete;
+    FileSystemUser &operator=(const FileSystemUser &) = delete;
 
 private:
-    std::vector<int> m_taken;
+    uid_t m_before;
+};
+
+// The permissions that new files and folders do not get, while it lives.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : m_before(::umask(mask)) {}
+    ~Umask() { ::umask(m_before); }
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    mode_t m_before;
 };
 
 // The folder an extension's files go to, as a user reads it: the category, then the extension in lower case with a
@@ -297,25 +303,24 @@ TEST_P(OpenFiles, LimitDoesNotStopARunOfEveryExtension)
 INSTANTIATE_TEST_SUITE_P(Limits, OpenFiles, testing::Values(64, 200, 395),
                          [](const testing::TestParamInfo<rlim_t> &row) { return "Limit" + std::to_string(row.param); });
 
-// A folder the run made, whose opening then failed, is still the run's to remove, and the line says which step
-// failed.
-TEST(OpenFilesExhausted, FolderMadeButNotOpenedIsReportedAndRemoved)
+// A folder the run made, whose opening then failed, is still the run's to remove, and the line names the step that
+// failed. Made without any permission, it cannot be opened by a user other than root. (A full table of descriptors
+// would fail it the same way, but the sanitizers need a descriptor or two of their own to report an error.)
+TEST(MadeButNotOpened, IsReportedAndRemoved)
 {
     TemporaryFolder temp;
     const fs::path &base = temp.path();
+    giveTo(base, victim);
     writeFile(base / "report.pdf", "report");
     std::string outcome;
     {
-        const OpenFilesLimit limit(32);
-        ASSERT_TRUE(limit.isSet());
         const OpenFolder chosen = OpenFolder::open(base.string());
         DestinationFolders folders(chosen);
-        {
-            const AllDescriptorsTaken taken;
-            outcome = sortInto(folders, chosen, "report.pdf", "Documents/Pdf");
-        }
+        const Umask noPermissions(0777);
+        const FileSystemUser user(victim);
+        outcome = sortInto(folders, chosen, "report.pdf", "Documents/Pdf");
     }
-    EXPECT_EQ(outcome, refusal("cannot open the folder", "Too many open files", base / "Documents/Pdf"));
+    EXPECT_EQ(outcome, refusal("cannot open the folder", "Permission denied", base / "Documents/Pdf"));
     EXPECT_EQ(readFile(base / "report.pdf"), "report");
     EXPECT_EQ(namesIn(base), std::vector<std::string>{"report.pdf"});
 }
@@ -479,11 +484,8 @@ TEST_P(Unmakeable, FolderReportsItsOwnReason)
     std::string outcome;
     {
         DestinationFolders folders(chosen);
-        // Permissions bind root only through another file-system user id.
-        const uid_t runner = obstacle == Obstacle::NoWritePermission ? victim : 0;
-        ::setfsuid(runner);
+        const FileSystemUser user(obstacle == Obstacle::NoWritePermission ? victim : 0);
         outcome = sortInto(folders, chosen, "report.pdf", "Documents/Pdf");
-        ::setfsuid(0);
     }
 
     EXPECT_EQ(outcome, refusal("cannot create directories", reason, base / "Documents/Pdf"));
