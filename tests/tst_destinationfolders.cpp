@@ -261,9 +261,46 @@ INSTANTIATE_TEST_SUITE_P(Owners, MadeFolder,
                                          MadeOwnerCase{"InRootsOwnFolder", 0, 0}),
                          [](const testing::TestParamInfo<MadeOwnerCase> &row) { return row.param.label; });
 
-// Every extension the program knows, one folder each, under a limit of open files far below their number: each
-// file still moves, and each folder is opened again for a second file after all the others.
-class OpenFiles : public testing::TestWithParam<rlim_t>
+// Every extension the program knows, one folder each, under a limit of open files far below their number, with the
+// rest of the program holding some of them: each file still moves, and each folder is opened again for a second file
+// after all the others.
+struct LimitCase
+{
+    std::string label;
+    rlim_t limit;
+    // Descriptors that the rest of the program holds meanwhile.
+    int heldElsewhere;
+};
+
+void PrintTo(const LimitCase &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
+// Descriptors held while it lives, as the rest of a program holds its own.
+class HeldDescriptors
+{
+public:
+    explicit HeldDescriptors(int count)
+    {
+        for (int fd; int(m_held.size()) < count && (fd = ::dup(STDERR_FILENO)) >= 0;)
+            m_held.push_back(fd);
+    }
+    ~HeldDescriptors()
+    {
+        for (const int fd : m_held)
+            ::close(fd);
+    }
+    HeldDescriptors(const HeldDescriptors &) = delete;
+    HeldDescriptors &operator=(const HeldDescriptors &) = delete;
+
+    int count() const { return int(m_held.size()); }
+
+private:
+    std::vector<int> m_held;
+};
+
+class OpenFiles : public testing::TestWithParam<LimitCase>
 {
 protected:
     TemporaryFolder temp;
@@ -271,6 +308,7 @@ protected:
 
 TEST_P(OpenFiles, LimitDoesNotStopARunOfEveryExtension)
 {
+    const auto &[label, limit, heldElsewhere] = GetParam();
     const fs::path &base = temp.path();
     const std::vector<ExtensionFile> first = oneFileOfEachExtension("a");
     const std::vector<ExtensionFile> second = oneFileOfEachExtension("b");
@@ -281,10 +319,12 @@ TEST_P(OpenFiles, LimitDoesNotStopARunOfEveryExtension)
     }
 
     {
-        const OpenFilesLimit limit(GetParam());
-        ASSERT_TRUE(limit.isSet());
+        const OpenFilesLimit lowered(limit);
+        ASSERT_TRUE(lowered.isSet());
         const OpenFolder chosen = OpenFolder::open(base.string());
         DestinationFolders folders(chosen);
+        const HeldDescriptors held(heldElsewhere);
+        ASSERT_EQ(held.count(), heldElsewhere);
         for (const std::vector<ExtensionFile> &files : {first, second}) {
             for (const ExtensionFile &file : files)
                 ASSERT_EQ(sortInto(folders, chosen, file.name, file.folder), (base / file.folder / file.name).string());
@@ -300,8 +340,10 @@ TEST_P(OpenFiles, LimitDoesNotStopARunOfEveryExtension)
                                         "Shortcuts", "System-Files", "Videos"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, OpenFiles, testing::Values(64, 200, 395),
-                         [](const testing::TestParamInfo<rlim_t> &row) { return "Limit" + std::to_string(row.param); });
+INSTANTIATE_TEST_SUITE_P(Limits, OpenFiles,
+                         testing::Values(LimitCase{"Limit64", 64, 0}, LimitCase{"Limit200", 200, 0},
+                                         LimitCase{"Limit395", 395, 0}, LimitCase{"Limit64MostHeldElsewhere", 64, 50}),
+                         [](const testing::TestParamInfo<LimitCase> &row) { return row.param.label; });
 
 // A folder the run made, whose opening then failed, is still the run's to remove, and the line names the step that
 // failed. Made without any permission, it cannot be opened by a user other than root. (A full table of descriptors
