@@ -7,8 +7,8 @@
 // The path of the entry name in the folder at path, as a listing of the folder gives it: one '/' between them.
 std::string pathIn(std::string_view folder, std::string_view name);
 
-// A folder held open by its descriptor. Every step inside it is taken relative to the folder itself,
-// so a link put in its place, or in place of one of its sub-folders, leads nowhere else.
+// A folder held open by its descriptor. Every step inside it is taken relative to the folder itself, so a link put
+// in its place, or in place of one of its sub-folders, leads nowhere else.
 class OpenFolder
 {
 public:
