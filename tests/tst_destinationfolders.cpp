@@ -148,8 +148,9 @@ struct OwnerCase
 {
     std::string label;
     mode_t chosenMode;
+    uid_t chosenOwner;
     // The pre-existing folder and its owner: the user running the program (root), the chosen folder's owner, or a
-    // third user.
+    // third user. The folders on its way belong to the chosen folder's owner.
     std::string folder;
     uid_t owner;
     bool used;
@@ -168,14 +169,14 @@ protected:
 
 TEST_P(FolderOwner, OfAThirdUserIsNotUsed)
 {
-    const auto &[label, chosenMode, folder, owner, used] = GetParam();
+    const auto &[label, chosenMode, chosenOwner, folder, owner, used] = GetParam();
     ASSERT_EQ(::geteuid(), 0U) << "the test gives folders to other users";
     const fs::path shared = temp.path() / "shared";
     fs::create_directories(shared / folder);
     ASSERT_EQ(::chmod(shared.c_str(), chosenMode), 0);
     for (const fs::path &path : {shared, shared / "Documents", shared / "Documents/Pdf"}) {
         if (fs::exists(path))
-            giveTo(path, victim);
+            giveTo(path, chosenOwner);
     }
     giveTo(shared / folder, owner);
     for (const char *name : {"report.pdf", "notes.pdf"}) {
@@ -207,12 +208,14 @@ TEST_P(FolderOwner, OfAThirdUserIsNotUsed)
 
 INSTANTIATE_TEST_SUITE_P(
     SharedFolders, FolderOwner,
-    testing::Values(OwnerCase{"ThirdUsersCategoryFolderInStickyFolder", 01777, "Documents", attacker, false},
-                    OwnerCase{"ThirdUsersExtensionFolderInStickyFolder", 01777, "Documents/Pdf", attacker, false},
-                    OwnerCase{"ThirdUsersCategoryFolderInPlainFolder", 0755, "Documents", attacker, false},
-                    OwnerCase{"ThirdUsersExtensionFolderInPlainFolder", 0755, "Documents/Pdf", attacker, false},
-                    OwnerCase{"ChosenFolderOwnersFolder", 01777, "Documents/Pdf", victim, true},
-                    OwnerCase{"RunningUsersFolder", 01777, "Documents/Pdf", 0, true}),
+    testing::Values(OwnerCase{"ThirdUsersCategoryFolderInStickyFolder", 01777, victim, "Documents", attacker, false},
+                    OwnerCase{"ThirdUsersExtensionFolderInStickyFolder", 01777, victim, "Documents/Pdf", attacker,
+                              false},
+                    OwnerCase{"ThirdUsersCategoryFolderInRootsStickyFolder", 01777, 0, "Documents", attacker, false},
+                    OwnerCase{"ThirdUsersCategoryFolderInPlainFolder", 0755, victim, "Documents", attacker, false},
+                    OwnerCase{"ThirdUsersExtensionFolderInPlainFolder", 0755, victim, "Documents/Pdf", attacker, false},
+                    OwnerCase{"ChosenFolderOwnersFolder", 01777, victim, "Documents/Pdf", victim, true},
+                    OwnerCase{"RunningUsersFolder", 01777, victim, "Documents/Pdf", 0, true}),
     [](const testing::TestParamInfo<OwnerCase> &row) { return row.param.label; });
 
 // Root sorting another user's folder makes folders that user can tidy as if he had made them.
