@@ -7,8 +7,8 @@
 // The path of the entry name in the folder at path, as a listing of the folder gives it: one '/' between them.
 std::string pathIn(std::string_view folder, std::string_view name);
 
-// A folder held open by its descriptor for a whole run. Every step inside it is taken relative to the folder itself,
-// so a link put in its place, or in place of one of its sub-folders, leads nowhere else.
+// A folder held open by its descriptor. Every step inside it is taken relative to the folder itself, so a link put
+// in its place, or in place of one of its sub-folders, leads nowhere else.
 class OpenFolder
 {
 public:
@@ -27,10 +27,14 @@ public:
     // The path of an entry, as the lines show it.
     std::string pathOf(std::string_view name) const { return pathIn(m_path, name); }
 
-    // Opens the sub-folder name, never through a link, making it first when it is missing; made tells whether it was.
-    // Its path is this one's, '/' and the name. Throws std::filesystem::filesystem_error about reportedPath, the
-    // folder the caller is making.
-    OpenFolder child(const std::string &name, const std::string &reportedPath, bool &made) const;
+protected:
+    // A folder known by its path whose descriptor comes and goes, as for the destination folders, of which a run
+    // holds only so many open at once: fd() is -1 while it holds none.
+    explicit OpenFolder(std::string path) : m_path(std::move(path)) {}
+    // Takes fd as the folder's descriptor.
+    void hold(int fd);
+    // Closes the descriptor; the path stays.
+    void release();
 
 private:
     OpenFolder(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}

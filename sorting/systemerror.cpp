@@ -5,12 +5,31 @@
 
 namespace {
 
+enum class SortingError { LinkInTheWay = 1, FolderOfAnotherUser, FolderReplaced };
+
 class SortingErrors : public std::error_category
 {
 public:
     const char *name() const noexcept override { return "sorting"; }
-    std::string message(int) const override { return "A symbolic link stands where a folder must be"; }
+    std::string message(int error) const override
+    {
+        switch (SortingError(error)) {
+        case SortingError::LinkInTheWay:
+            return "A symbolic link stands where a folder must be";
+        case SortingError::FolderOfAnotherUser:
+            return "A folder of another user stands where a folder must be";
+        case SortingError::FolderReplaced:
+            return "The folder was replaced during the run";
+        }
+        return "Unknown sorting error";
+    }
 };
+
+std::error_code sortingError(SortingError error)
+{
+    static const SortingErrors category;
+    return {int(error), category};
+}
 
 } // namespace
 
@@ -21,8 +40,17 @@ std::error_code lastError()
 
 std::error_code linkInTheWay()
 {
-    static const SortingErrors category;
-    return {1, category};
+    return sortingError(SortingError::LinkInTheWay);
+}
+
+std::error_code folderOfAnotherUser()
+{
+    return sortingError(SortingError::FolderOfAnotherUser);
+}
+
+std::error_code folderReplaced()
+{
+    return sortingError(SortingError::FolderReplaced);
 }
 
 void throwFilesystemError(const std::string &step, const std::string &path, std::error_code error)

@@ -15,3 +15,8 @@ std::error_code linkInTheWay();
 // The same about a file and the new name it was going to.
 [[noreturn]] void throwFilesystemError(const std::string &step, const std::string &path, const std::string &newPath,
                                        std::error_code error);
+// A folder that belongs neither to the user running the program nor to the chosen folder's owner stands where the
+// run needs one: its owner could rename it elsewhere, with every file moved into it.
+std::error_code folderOfAnotherUser();
+// A folder of the run, let go for a while, is no longer the same folder at its name.
+std::error_code folderReplaced();
