@@ -11,21 +11,32 @@
 
 #include <optional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
+
+// The first URL of a text/uri-list; lines beginning with '#' are comments there.
+std::optional<QUrl> firstUrl(const QMimeData &mime)
+{
+    for (const QByteArray &line : mime.data(u"text/uri-list"_s).split('\n')) {
+        const QByteArray uri = line.trimmed();
+        if (!uri.isEmpty() && !uri.startsWith('#'))
+            return QUrl::fromEncoded(uri);
+    }
+    return std::nullopt;
+}
 
 // What a drop puts into the field: the first dropped URL's local path, or its URI where that path cannot be written
 // as text (a name that is no UTF-8), which the run decodes to the very bytes; else the dropped text as it is, which
 // the run reads as it reads a paste.
 std::optional<QString> droppedText(const QMimeData &mime)
 {
-    if (mime.hasUrls()) {
-        const QList<QUrl> urls = mime.urls();
-        const QUrl &url = urls.constFirst();
-        if (!url.isLocalFile())
-            return url.toString(QUrl::FullyEncoded);
-        const QString path = url.toLocalFile();
-        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        return path.toUtf8() == bytes ? path : url.toString(QUrl::FullyEncoded);
+    if (const std::optional<QUrl> url = firstUrl(mime)) {
+        if (!url->isLocalFile())
+            return url->toString(QUrl::FullyEncoded);
+        const QString path = url->toLocalFile();
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url->path(QUrl::FullyEncoded).toLatin1());
+        return path.toUtf8() == bytes ? path : url->toString(QUrl::FullyEncoded);
     }
     if (mime.hasText())
         return mime.text();
