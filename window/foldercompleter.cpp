@@ -107,6 +107,8 @@ FolderCompleter::FolderCompleter(QLineEdit &field)
     setCompletionMode(QCompleter::PopupCompletion);
     setCaseSensitivity(Qt::CaseSensitive);
     setModelSorting(QCompleter::CaseSensitivelySortedModel);
+    // The click that closes the list is sent on below; Qt must not send it a second time.
+    popup()->setAttribute(Qt::WA_NoMouseReplay);
     // Not the field's own completer: that one would show the list after every key, even while it offers only what
     // is typed already.
     setWidget(&field);
@@ -123,19 +125,23 @@ FolderCompleter::~FolderCompleter()
 bool FolderCompleter::eventFilter(QObject *watched, QEvent *event)
 {
     // A click outside the list closes it and goes on to where it was aimed, so that a click on Start, or on a box,
-    // does what it says while the list is open.
+    // does what it says while the list is open. Qt lets that click end at the list; it is sent on whole, since the
+    // release that follows would no longer reach where the press went.
     if (event->type() == QEvent::MouseButtonPress && watched == popup()) {
         const auto *press = static_cast<QMouseEvent *>(event);
         if (!popup()->rect().contains(press->position().toPoint())) {
             popup()->hide();
-            const QPoint global = press->globalPosition().toPoint();
-            QWidget *aimed = QApplication::widgetAt(global);
-            if (aimed && aimed->window() == m_field.window()) {
+            QWidget *window = m_field.window();
+            if (QWidget *aimed = window->childAt(window->mapFromGlobal(press->globalPosition().toPoint()))) {
                 if (aimed->focusPolicy() & Qt::ClickFocus)
                     aimed->setFocus(Qt::MouseFocusReason);
-                QMouseEvent replayed(QEvent::MouseButtonPress, aimed->mapFromGlobal(press->globalPosition()),
-                                     press->globalPosition(), press->button(), press->buttons(), press->modifiers());
-                QApplication::sendEvent(aimed, &replayed);
+                const QPointF at = aimed->mapFromGlobal(press->globalPosition());
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(
+                        aimed, new QMouseEvent(type, at, press->globalPosition(), press->button(),
+                                               type == QEvent::MouseButtonPress ? press->buttons()
+                                                                                : press->buttons() & ~press->button(),
+                                               press->modifiers()));
             }
             return true;
         }
