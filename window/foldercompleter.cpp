@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 bool isFolder(const OpenFolder &folder, const FolderEntries::Entry &entry)
@@ -109,6 +111,10 @@ FolderCompleter::FolderCompleter(QLineEdit &field)
     setModelSorting(QCompleter::CaseSensitivelySortedModel);
     // The click that closes the list is sent on below; Qt must not send it a second time.
     popup()->setAttribute(Qt::WA_NoMouseReplay);
+    // The field's own dark look, the chosen entry in the light blue of the focus ring.
+    popup()->setStyleSheet(u"QListView { background: #303438; color: white; border: 1px solid gray; }"
+                           u" QListView::item { padding: 2px 4px; }"
+                           u" QListView::item:selected { background: #66b2ff; color: black; }"_s);
     // Not the field's own completer: that one would show the list after every key, even while it offers only what
     // is typed already.
     setWidget(&field);
