@@ -48,8 +48,10 @@ FONT_PACKAGES=(fonts-dejavu-core fonts-symbola)
 DESKTOP_PACKAGES=(qt6-wayland)
 # The end-to-end tests drive the program in Xvfb and copy its log pane, and on Wayland in a Weston inside Xvfb; the
 # move and mount tests mount FAT, exFAT, NTFS and bindfs through FUSE (fusermount3 is fuse3's), and write a FAT stick
-# as another system would, with mtools.
-TEST_PACKAGES=(xvfb xauth xdotool xclip weston fuse3 fusefat dosfstools mtools exfat-fuse exfatprogs ntfs-3g bindfs)
+# as another system would, with mtools; a screen reader's events are heard over AT-SPI in a D-Bus session of the test's
+# own, through Python's bindings of libatspi.
+TEST_PACKAGES=(xvfb xauth xdotool xclip weston fuse3 fusefat dosfstools mtools exfat-fuse exfatprogs ntfs-3g bindfs
+    at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
 # cpack makes the Debian package with file and dpkg-shlibdeps; its test checks the result with Debian's own tools.
 PACKAGE_PACKAGES=(file dpkg-dev lintian appstream desktop-file-utils)
 

@@ -5,13 +5,19 @@
 #include "ui_mainwindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <utility>
 
@@ -137,6 +143,9 @@ void nameForSpeech(const Ui::MainWindow &form)
     form.sortButton->setAccessibleName(MainWindow::tr("Start Sort"));
     form.sortButton->setAccessibleDescription(
         MainWindow::tr("Asks for confirmation, then moves the directory's files into sub-folders"));
+    // The path field's list of folders is read entry by entry, each by its name.
+    if (auto *folders = form.directoryLineEdit->findChild<QCompleter *>(QString(), Qt::FindDirectChildrenOnly))
+        folders->popup()->setAccessibleName(MainWindow::tr("Folders"));
     form.outputTextEdit->setAccessibleName(MainWindow::tr("Result Summary"));
     form.outputTextEdit->setAccessibleDescription(
         MainWindow::tr("Every file that moved and every one that could not, read-only"));
@@ -152,6 +161,46 @@ void nameForSpeech(const Ui::MainWindow &form)
         help->setAccessibleName(MainWindow::tr("Help on %1").arg(explained->property("text").toString()));
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt before 6.8 has no announcement. Orca says a new description of the control that has the focus, so the
+// closing line is that control's description until the focus leaves it; then its own comes back, once the focus has
+// moved on, where Orca no longer says it.
+class SpokenDescription : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void say(QWidget &focused, const QString &line)
+    {
+        auto *spoken = focused.findChild<SpokenDescription *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!spoken)
+            spoken = new SpokenDescription(focused);
+        focused.setAccessibleDescription(line);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            QTimer::singleShot(0, this, [this] {
+                m_focused.setAccessibleDescription(m_own);
+                deleteLater();
+            });
+        return false;
+    }
+
+private:
+    explicit SpokenDescription(QWidget &focused)
+        : QObject(&focused), m_focused(focused), m_own(focused.accessibleDescription())
+    {
+        focused.installEventFilter(this);
+    }
+
+    QWidget &m_focused;
+    const QString m_own;
+};
+#endif
+
 } // namespace
 
 void setUpAccessibility(MainWindow &window, const Ui::MainWindow &form)
@@ -164,6 +213,21 @@ void setUpAccessibility(MainWindow &window, const Ui::MainWindow &form)
     new LogEnds(*form.outputTextEdit);
     nameForSpeech(form);
     new FocusMark(window);
+}
+
+void announceClosingLine(const Ui::MainWindow &form)
+{
+    const QString line = form.outputTextEdit->document()->lastBlock().text();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(form.outputTextEdit, line);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || focused->window() != form.outputTextEdit->window())
+        focused = form.outputTextEdit->window()->focusWidget();
+    if (focused)
+        SpokenDescription::say(*focused, line);
+#endif
 }
 
 #include "accessibility.moc"

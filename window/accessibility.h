@@ -11,3 +11,6 @@ class MainWindow;
 // Start does; the log pane read with the caret; names that speech can say; a visible mark of the focus. Nothing the
 // mouse sees changes but that mark, and the form keeps every property its own set-up gives it.
 void setUpAccessibility(MainWindow &window, const Ui::MainWindow &form);
+
+// Has a screen reader say the pane's last line, the one that closes a run, wherever the focus is, without moving it.
+void announceClosingLine(const Ui::MainWindow &form);

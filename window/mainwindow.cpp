@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "mainwindow_switches.h"
+#include "pathfield.h"
 #include "ui_mainwindow.h"
 
 #include <QDesktopServices>
@@ -32,6 +33,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(ui->All, &QCheckBox::stateChanged, this, &MainWindow::on_All_stateChanged);
     QT_WARNING_POP
 
+    setUpPathField(*directoryLineEdit);
     setUpAccessibility(*this, *ui);
 }
 

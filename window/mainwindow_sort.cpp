@@ -1,5 +1,7 @@
+#include "accessibility.h"
 #include "downloads.h"
 #include "folderentries.h"
+#include "folderpath.h"
 #include "mainwindow.h"
 #include "panewriter.h"
 #include "runlog.h"
@@ -35,9 +37,9 @@ void MainWindow::sortFiles()
         return;
     }
 
-    // Paths copied from a file manager often come in double quotes.
-    std::string sourceDirStdString = sourceDir.toStdString();
-    std::erase(sourceDirStdString, '"');
+    // What a paste, a drop or a typed ~ hands over, made the folder the user means; a text that can name no local
+    // folder becomes the empty path, which is no directory.
+    const std::string sourceDirStdString = meantFolder(sourceDir).value_or(std::string());
 
     if (sourceDir == QDir::currentPath()) {
         const QMessageBox::StandardButton confirmCurrrentDir = QMessageBox::question(
@@ -123,6 +125,7 @@ void MainWindow::sortFiles()
         pane.appendLine(closing.arg(QString::number(elapsed, 'f', 2), QString::number(totalFileCounts)));
     }
     pane.finish();
+    announceClosingLine(*ui);
 }
 
 void MainWindow::sortFile(const std::string &filename, const OpenFolder &destination_folder, SortRun &run)
