@@ -76,7 +76,10 @@ expect_folder() {
 }
 
 xs_start_xserver
+# The box's order follows the desktop, which Qt learns from these: the one the suite runs in must not choose it.
 # GNOME's session names its desktop, and Qt takes its gtk3 theme then, as for Xfce, Cinnamon or MATE.
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION KDE_SESSION_VERSION \
+    QT_QPA_PLATFORMTHEME
 [ "$answer" != gnome-keys ] || export XDG_CURRENT_DESKTOP=GNOME
 xs_start_quillmar "$binary"
 

@@ -13,7 +13,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # Pixels of the 256-pixel drawing: a corner outside it, then the red, green and blue cards, shortest to tallest.
-points=(0,0 64,115 128,100 192,100)
+points=("0,0" "64,115" "128,100" "192,100")
 expected='256x256 0x00000000 0xffe01b24 0xff2ec27e 0xff3584e4'
 
 expect_icon() {

@@ -171,21 +171,20 @@ xs_window_icons() {
     local window=$1
     shift
     # xprop reads 250,000 bytes of a property unless told more, short of the seven sizes of the installed icon.
-    xprop -len 16777216 -id "$window" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = //p' | tr -d ' ' | tr ',' '\n' |
-        awk -v points="$*" '
-            BEGIN { count = split(points, point, " ") }
-            { value[NR] = $1 }
-            END {
-                for (at = 1; at < NR; at += 2 + width * height) {
-                    width = value[at]; height = value[at + 1]
-                    line = width "x" height
-                    for (i = 1; i <= count; i++) {
-                        split(point[i], xy, ",")
-                        line = line sprintf(" 0x%08x", value[at + 2 + xy[2] * width + xy[1]])
-                    }
-                    print line
+    xprop -len 16777216 -id "$window" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = //p' |
+        awk -F ', ' -v points="$*" '{
+            count = split(points, point, " ")
+            for (at = 1; at < NF; at += 2 + width * height) {
+                width = $at
+                height = $(at + 1)
+                line = width "x" height
+                for (i = 1; i <= count; i++) {
+                    split(point[i], xy, ",")
+                    line = line sprintf(" 0x%08x", $(at + 2 + xy[2] * width + xy[1]))
                 }
-            }'
+                print line
+            }
+        }'
 }
 
 xs_stop() {

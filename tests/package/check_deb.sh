@@ -190,10 +190,10 @@ project_license=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' 
 stock=$(sed -n 's|.*<icon type="stock">\(.*\)</icon>.*|\1|p' "$metainfo")
 [ "$stock" = "$icon" ] || fail "the metainfo's stock icon is \"$stock\", not the desktop entry's $icon"
 # Software centres list the program under the metainfo's categories, menus under the desktop entry's.
-for category in $(sed -n 's|.*<category>\(.*\)</category>.*|\1|p' "$metainfo"); do
+while read -r category; do
     grep -q "^Categories=\(.*;\)\?$category;" "$entry" ||
         fail "the metainfo's category $category is not among the desktop entry's"
-done
+done < <(sed -n 's|.*<category>\(.*\)</category>.*|\1|p' "$metainfo")
 # The first release is the newest: the package's version, on the changelog's date.
 release=$(grep -m 1 -o '<release [^>]*>' "$metainfo")
 [ "$release" = "<release version=\"$version\" date=\"$released\">" ] ||
