@@ -198,9 +198,12 @@ done < <(sed -n 's|.*<category>\(.*\)</category>.*|\1|p' "$metainfo")
 release=$(grep -m 1 -o '<release [^>]*>' "$metainfo")
 [ "$release" = "<release version=\"$version\" date=\"$released\">" ] ||
     fail "the metainfo's newest release is $release, not version $version of $released, as the changelog says"
-# Pedantic: software centres show what appstreamcli finds, however small.
+# Pedantic: software centres show what appstreamcli finds, however small. AppStream before 1.0 (Debian 12's 0.16)
+# does not know the developer element, which 1.0 asks for instead of the developer_name it deprecates.
+unknown_to_old='^I: org\.example\.quillmar:[0-9]+: unknown-tag developer$'
+dpkg --compare-versions "$(dpkg-query -W -f='${Version}' appstream)" lt 1.0 || unknown_to_old='^$'
 if ! appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
-    grep -q '^[EWIP]: ' "$work/appstream.log"; then
+    grep -E '^[EWIP]: ' "$work/appstream.log" | grep -q -v -E "$unknown_to_old"; then
     cat "$work/appstream.log" >&2
     fail "appstreamcli finds something to say about the metainfo"
 fi
