@@ -3,10 +3,15 @@
 #include "mainwindow.h"
 
 #include <QApplication>
+#include <QIcon>
+
+using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The icon installed in the desktop's theme, or the program's own copy where it is not installed.
+    QApplication::setWindowIcon(QIcon::fromTheme(u"quillmar"_s, QIcon(u":/icons/256x256/quillmar.png"_s)));
     useLightText();
     keepFixedSizeWindowsUnmaximized();
     MainWindow window;

@@ -35,6 +35,16 @@ install(FILES ${QUILLMAR_PACKAGING_OUT}/gz/quillmar.1.gz DESTINATION ${CMAKE_INS
 install(FILES ${QUILLMAR_PACKAGING_OUT}/org.example.quillmar.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The icon goes to hicolor, the theme that every desktop's own theme falls back on: the drawing for any size, and
+# the bitmaps rendered from it for the sizes that menus and software centres ask for.
+set(QUILLMAR_ICONS_DIR ${PROJECT_SOURCE_DIR}/app/icons)
+set(QUILLMAR_ICON_THEME_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${QUILLMAR_ICONS_DIR}/quillmar.svg DESTINATION ${QUILLMAR_ICON_THEME_DIR}/scalable/apps)
+foreach(size IN ITEMS 16 24 32 48 64 128 256)
+    install(FILES ${QUILLMAR_ICONS_DIR}/${size}x${size}/quillmar.png
+            DESTINATION ${QUILLMAR_ICON_THEME_DIR}/${size}x${size}/apps)
+endforeach()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmar)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -46,14 +46,16 @@ FONT_PACKAGES=(fonts-dejavu-core fonts-symbola)
 # Qt's Wayland platform plugin: without it, a Wayland desktop runs the program through Xwayland, or cannot start it
 # where there is no X display.
 DESKTOP_PACKAGES=(qt6-wayland)
-# The end-to-end tests drive the program in Xvfb and copy its log pane, and on Wayland in a Weston inside Xvfb; the
-# move and mount tests mount FAT, exFAT, NTFS and bindfs through FUSE (fusermount3 is fuse3's), and write a FAT stick
-# as another system would, with mtools; a screen reader's events are heard over AT-SPI in a D-Bus session of the test's
-# own, through Python's bindings of libatspi.
-TEST_PACKAGES=(xvfb xauth xdotool xclip weston fuse3 fusefat dosfstools mtools exfat-fuse exfatprogs ntfs-3g bindfs
-    at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
-# cpack makes the Debian package with file and dpkg-shlibdeps; its test checks the result with Debian's own tools.
-PACKAGE_PACKAGES=(file dpkg-dev lintian appstream desktop-file-utils)
+# The end-to-end tests drive the program in Xvfb, copy its log pane and read its windows' icons (xprop, of
+# x11-utils), run it under GNOME's gtk3 theme, and on Wayland in a Weston inside Xvfb; the move and mount tests mount
+# FAT, exFAT, NTFS and bindfs through FUSE (fusermount3 is fuse3's), and write a FAT stick as another system would,
+# with mtools; a screen reader's events are heard over AT-SPI in a D-Bus session of the test's own, through Python's
+# bindings of libatspi.
+TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils qt6-gtk-platformtheme weston fuse3 fusefat dosfstools mtools
+    exfat-fuse exfatprogs ntfs-3g bindfs at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
+# cpack makes the Debian package with file and dpkg-shlibdeps; its test checks the result with Debian's own tools,
+# and that the installed program finds its icon in the hicolor theme, which needs the theme's index.
+PACKAGE_PACKAGES=(file dpkg-dev lintian appstream desktop-file-utils hicolor-icon-theme)
 
 # Configures the build once with a preset of CMakePresets.json: the one named as --preset NAME, else
 # QUILLMAR_PRESET's, else default. CI and developers choose developer there, which makes warnings errors.

@@ -1,15 +1,13 @@
 #include "windowdriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -34,26 +32,11 @@ private slots:
     void startState();
 
 private:
-    QTemporaryDir iconThemes;
     std::unique_ptr<WindowDriver> driver;
 };
 
-// A desktop theme that holds the icon, so that the window's request for it can be seen.
 void TestForm::initTestCase()
 {
-    QVERIFY(iconThemes.isValid());
-    const QDir theme(iconThemes.filePath(u"test-theme"_s));
-    QVERIFY(theme.mkpath(u"48x48/apps"_s));
-    QFile index(theme.filePath(u"index.theme"_s));
-    QVERIFY(index.open(QIODevice::WriteOnly));
-    index.write("[Icon Theme]\nName=test-theme\nDirectories=48x48/apps\n[48x48/apps]\nSize=48\n");
-    index.close();
-    QImage image(48, 48, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QVERIFY(image.save(theme.filePath(u"48x48/apps/applications-utilities.png"_s)));
-    QIcon::setThemeSearchPaths({iconThemes.path()});
-    QIcon::setThemeName(u"test-theme"_s);
-
     driver = std::make_unique<WindowDriver>();
 }
 
@@ -308,7 +291,12 @@ void TestForm::window()
     QCOMPARE(window.windowModality(), Qt::NonModal);
     QVERIFY(window.isEnabled());
     QCOMPARE(window.cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(window.windowIcon().name(), u"applications-utilities"_s);
+    // The program's icon, not one of the window's own, which would hide it from the window and its boxes.
+    QPixmap marker(16, 16);
+    marker.fill(Qt::red);
+    const QIcon programIcon(marker);
+    QApplication::setWindowIcon(programIcon);
+    QCOMPARE(window.windowIcon().cacheKey(), programIcon.cacheKey());
     QCOMPARE(window.centralWidget(), driver->widget("centralwidget"));
     QCOMPARE(window.statusBar(), driver->widget<QStatusBar>("statusbar"));
     QVERIFY(window.statusBar()->styleSheet().isEmpty());

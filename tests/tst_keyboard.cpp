@@ -4,12 +4,14 @@
 #include "modalanswerer.h"
 #include "windowdriver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -88,6 +90,48 @@ double changeAroundControl(const QImage &before, const QImage &after, const QWid
     return lowest;
 }
 
+// What one key did to the Confirmation box: its buttons from left to right, the one with the focus, and the answer,
+// NoButton where the key left the box open.
+struct KeyedConfirmation
+{
+    QString buttons;
+    QString focused;
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+};
+
+// Enter in the path field asks for confirmation; once the box shows, the key goes to whatever has the focus there.
+KeyedConfirmation confirmByKey(QKeyCombination key)
+{
+    KeyedConfirmation seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // The box shows before it has the keyboard; a key sent in between goes to the main window.
+        if (!box || !box->isVisible() || !QApplication::focusWidget() || QApplication::focusWidget()->window() != box)
+            return;
+        poll.stop();
+        QList<QAbstractButton *> buttons = box->buttons();
+        std::ranges::sort(buttons, {},
+                          [box](const QAbstractButton *button) { return button->mapTo(box, QPoint()).x(); });
+        QStringList texts;
+        for (const QAbstractButton *button : buttons)
+            texts.append(button->text());
+        seen.buttons = texts.join(u" | "_s);
+        if (const auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+            seen.focused = focused->text();
+        press(key.key(), key.keyboardModifiers());
+        // A shortcut shows its button pressed for a moment before it clicks.
+        if (QTest::qWaitFor([box] { return !box->isVisible(); }, 1000))
+            seen.answer = box->standardButton(box->clickedButton());
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    poll.start();
+    press(Qt::Key_Return);
+    return seen;
+}
+
 } // namespace
 
 // The window used with the keyboard alone.
@@ -106,6 +150,8 @@ private slots:
     void enterSorts();
     void heldEnterAsksOnce();
     void heldKeyAnswersNoSecondBox();
+    void confirmationKeys_data();
+    void confirmationKeys();
     void paneByKeyboard_data();
     void paneByKeyboard();
 };
@@ -315,6 +361,51 @@ void TestKeyboard::heldKeyAnswersNoSecondBox()
     QCOMPARE(answerer.boxes().size(), 2);
     QVERIFY(secondStayedOpen);
     QCOMPARE(fixture.read("report.pdf"), "a report");
+}
+
+void TestKeyboard::confirmationKeys_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+
+    // Where no desktop names a theme, as on Qt's offscreen platform, Yes comes first with the focus. Under GNOME and
+    // the desktops built like it, Qt's gtk3 theme puts No first with the focus, the safe answer; CTest runs these
+    // under that theme too.
+    const bool gtk3 = qEnvironmentVariable("QT_QPA_PLATFORMTHEME") == u"gtk3"_s;
+    const QString buttons = gtk3 ? u"&No | &Yes"_s : u"&Yes | &No"_s;
+    const QString focused = gtk3 ? u"&No"_s : u"&Yes"_s;
+    const auto byFocus = gtk3 ? QMessageBox::No : QMessageBox::Yes;
+    QTest::newRow("Return") << QKeyCombination(Qt::Key_Return) << buttons << focused << byFocus;
+    QTest::newRow("keypad Enter") << (Qt::KeypadModifier | Qt::Key_Enter) << buttons << focused << byFocus;
+    QTest::newRow("Space") << QKeyCombination(Qt::Key_Space) << buttons << focused << byFocus;
+    QTest::newRow("Alt+Y") << (Qt::ALT | Qt::Key_Y) << buttons << focused << QMessageBox::Yes;
+    QTest::newRow("Alt+N") << (Qt::ALT | Qt::Key_N) << buttons << focused << QMessageBox::No;
+    QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape) << buttons << focused << QMessageBox::No;
+}
+
+// Each key that answers the Confirmation box answers what the manual page says, and only Yes moves anything.
+void TestKeyboard::confirmationKeys()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, buttons);
+    QFETCH(QString, focused);
+    QFETCH(QMessageBox::StandardButton, answer);
+
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    fixture.write("report.pdf", "a report");
+    const auto driver = activeWindow();
+    driver->typePath(fixture.path());
+    driver->setBox("All", false);
+    driver->widget("directoryLineEdit")->setFocus(Qt::TabFocusReason);
+
+    const KeyedConfirmation seen = confirmByKey(key);
+    QCOMPARE(seen.buttons, buttons);
+    QCOMPARE(seen.focused, focused);
+    QCOMPARE(seen.answer, answer);
+    QCOMPARE(fixture.isFile("report.pdf"), answer == QMessageBox::No);
 }
 
 void TestKeyboard::paneByKeyboard_data()

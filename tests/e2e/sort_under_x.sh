@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # The real program in its own X server, used with the mouse and keyboard: types a folder, unchecks All, clicks
 # Start and answers the confirmation, then checks that folder on disk. With "keys", the keyboard alone does all of
-# it, the log pane's copy included.
-# Usage: sort_under_x.sh QUILLMAR yes|no|keys
+# it, the log pane's copy included; "gnome-keys" does it on a GNOME desktop, whose box puts No first, with the focus.
+# Usage: sort_under_x.sh QUILLMAR yes|no|keys|gnome-keys
 set -euo pipefail
 source "$(dirname "$0")/xsession.sh"
 
 binary=$1
 answer=$2
 case $answer in
-yes | no | keys) ;;
-*) xs_fail "the answer is yes, no or keys, not $answer" ;;
+yes | no | keys | gnome-keys) ;;
+*) xs_fail "the answer is yes, no, keys or gnome-keys, not $answer" ;;
 esac
 
 XS_DIR=$(mktemp -d)
@@ -76,16 +76,34 @@ expect_folder() {
 }
 
 xs_start_xserver
+# The box's order follows the desktop, which Qt learns from these: the one the suite runs in must not choose it.
+# GNOME's session names its desktop, and Qt takes its gtk3 theme then, as for Xfce, Cinnamon or MATE.
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION KDE_SESSION_VERSION \
+    QT_QPA_PLATFORMTHEME
+[ "$answer" != gnome-keys ] || export XDG_CURRENT_DESKTOP=GNOME
 xs_start_quillmar "$binary"
 
-if [ "$answer" = keys ]; then
+if [ "$answer" = keys ] || [ "$answer" = gnome-keys ]; then
     xs_focus_window
     # The first focus is in the field; Tab goes on to Start, the pane, then All.
     xs_say "Typing the folder, Tab to All, Space, Shift+Tab back to the field, Enter"
     xs_type "$folder"
     xdotool key Tab Tab Tab space shift+Tab shift+Tab shift+Tab Return
-    # Enter answers Yes, the box's default; the key comes up in the field afterwards and must start nothing more.
-    xs_answer_confirmation Return
+    if [ "$answer" = gnome-keys ]; then
+        grep -q '/libqgtk3\.so$' "/proc/$XS_APP_PID/maps" || xs_fail "Qt did not take its gtk3 theme under GNOME"
+        # No comes first and has the focus: Enter answers No, and nothing moves. Enter in the field asks again,
+        # and Alt+Y answers Yes.
+        xs_answer_confirmation Return
+        xs_no_other_window
+        expect_folder "the files after Enter" "$before" "$(listing)"
+        xs_say "Enter answered No; Enter in the field again"
+        xdotool key Return
+        xs_answer_confirmation alt+y
+    else
+        # Yes comes first and has the focus: Enter answers Yes. The key comes up in the field afterwards and must
+        # start nothing more.
+        xs_answer_confirmation Return
+    fi
     xs_no_other_window
     xs_say "Copying the log pane: Tab to it, Ctrl+A, Ctrl+C"
     pane=$(xs_copy_pane_by_keys Tab Tab ctrl+a ctrl+c)

@@ -165,6 +165,28 @@ xs_copy_pane_by_keys() {
     printf '%s\n' "$XS_SELECTION"
 }
 
+# Prints the icons that the window gives the window manager (_NET_WM_ICON), one line each: its size, then the pixels
+# asked for as "X,Y" arguments, each as Qt gives it, 0xAARRGGBB. Prints nothing when the window has none.
+xs_window_icons() {
+    local window=$1
+    shift
+    # xprop reads 250,000 bytes of a property unless told more, short of the seven sizes of the installed icon.
+    xprop -len 16777216 -id "$window" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = //p' |
+        awk -F ', ' -v points="$*" '{
+            count = split(points, point, " ")
+            for (at = 1; at < NF; at += 2 + width * height) {
+                width = $at
+                height = $(at + 1)
+                line = width "x" height
+                for (i = 1; i <= count; i++) {
+                    split(point[i], xy, ",")
+                    line = line sprintf(" 0x%08x", $(at + 2 + xy[2] * width + xy[1]))
+                }
+                print line
+            }
+        }'
+}
+
 xs_stop() {
     if [ -n "$XS_APP_PID" ]; then
         kill "$XS_APP_PID" 2>/dev/null || true

@@ -66,6 +66,12 @@ chmod +x "$work/session/quillmar"
 xs_start_xserver
 xs_start_quillmar "$work/session/quillmar"
 xs_say "The installed program shows its window"
+# The program finds its installed icon in the theme by name: the window manager gets every installed size, where the
+# copy built into the program has one.
+icons=$(xs_window_icons "$XS_WINDOW" | sort -n | paste -sd ' ')
+[ "$icons" = "16x16 24x24 32x32 48x48 64x64 128x128 256x256" ] ||
+    xs_fail "the installed program's window has icons of \"$icons\", not the installed sizes from 16x16 to 256x256"
+xs_say "Its window shows the installed icon"
 xs_stop
 
 xs_say "Removing the package with apt"
