@@ -12,13 +12,14 @@ configure_file(${QUILLMAR_PACKAGING_DIR}/org.example.quillmar.metainfo.xml.in
 configure_file(${QUILLMAR_PACKAGING_DIR}/copyright.in ${QUILLMAR_PACKAGING_OUT}/copyright @ONLY)
 
 # Debian wants the changelog and manual pages compressed at the highest level and without a time stamp.
+find_program(GZIP_PROGRAM gzip REQUIRED)
 set(compressed)
 foreach(source IN ITEMS ${QUILLMAR_PACKAGING_DIR}/changelog ${QUILLMAR_PACKAGING_OUT}/quillmar.1)
     cmake_path(GET source FILENAME name)
     set(output ${QUILLMAR_PACKAGING_OUT}/gz/${name}.gz)
     add_custom_command(OUTPUT ${output}
                        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${QUILLMAR_PACKAGING_OUT}/gz/${name}
-                       COMMAND gzip -9nf ${QUILLMAR_PACKAGING_OUT}/gz/${name}
+                       COMMAND ${GZIP_PROGRAM} -9nf ${QUILLMAR_PACKAGING_OUT}/gz/${name}
                        DEPENDS ${source}
                        VERBATIM)
     list(APPEND compressed ${output})

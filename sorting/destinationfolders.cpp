@@ -40,7 +40,7 @@ const OpenFolder &DestinationFolders::folder(const std::string &categoryPath)
         return known->second;
     }
     Folder &folder = node(categoryPath);
-    open(folder, m_base.path() + '/' + categoryPath);
+    open(folder, pathBelow(m_base.path(), categoryPath));
     return folder;
 }
 
@@ -51,7 +51,7 @@ DestinationFolders::Folder &DestinationFolders::node(const std::string &category
     const std::size_t slash = categoryPath.rfind('/');
     Folder *parent = slash == std::string::npos ? nullptr : &node(categoryPath.substr(0, slash));
     std::string name = categoryPath.substr(slash + 1);
-    std::string path = (parent ? parent->path() : m_base.path()) + '/' + name;
+    std::string path = pathBelow(parent ? parent->path() : m_base.path(), name);
     return m_folders.try_emplace(categoryPath, parent, std::move(name), std::move(path)).first->second;
 }
 
@@ -80,8 +80,9 @@ void DestinationFolders::open(Folder &folder, const std::string &reported)
         struct stat status = {};
         if (::fstatat(in, folder.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
             throwFilesystemError("cannot create directories", reported, linkInTheWay());
-        throwFilesystemError(error == std::errc::not_a_directory ? "cannot create directories" : "cannot open the folder", reported,
-             error);
+        throwFilesystemError(error == std::errc::not_a_directory ? "cannot create directories"
+                                                                 : "cannot open the folder",
+                             reported, error);
     }
     adopt(folder, fd, reported);
 }

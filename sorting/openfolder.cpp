@@ -50,3 +50,11 @@ std::string pathIn(std::string_view folder, std::string_view name)
     path += name;
     return path;
 }
+
+std::string pathBelow(std::string_view folder, std::string_view relative)
+{
+    std::string path;
+    path.reserve(folder.size() + 1 + relative.size());
+    path.append(folder).append(1, '/').append(relative);
+    return path;
+}

@@ -6,6 +6,9 @@
 
 // The path of the entry name in the folder at path, as a listing of the folder gives it: one '/' between them.
 std::string pathIn(std::string_view folder, std::string_view name);
+// The path of relative below the folder at path, joined as typed: a '/' always, so that a separator at the end of
+// the chosen folder's path shows twice in the folders below it, as the run's lines have always shown them.
+std::string pathBelow(std::string_view folder, std::string_view relative);
 
 // A folder held open by its descriptor. Every step inside it is taken relative to the folder itself, so a link put
 // in its place, or in place of one of its sub-folders, leads nowhere else.
