@@ -159,13 +159,25 @@ std::size_t hashOf(const QString &text)
     return hashOf(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
+// Whether a UTF-16 unit may begin a character that the look of a name changes: a variation selector, those beyond
+// U+FFFF coming after the high surrogate U+DB40, or a space other than the plain one.
+bool mayChangeTheLook(char16_t unit)
+{
+    return unit >= 0xa0 &&
+           (unit == 0xdb40 || isVariationSelector(unit) || QChar::category(char32_t(unit)) == QChar::Separator_Space);
+}
+
 // What a shown name looks like at a glance: its characters composed, without variation selectors, and every space a
 // plain one.
 QString lookOf(const QString &shown)
 {
+    QString composed = shown.normalized(QString::NormalizationForm_C);
+    // Most names hold neither.
+    if (std::none_of(composed.utf16(), composed.utf16() + composed.size(), mayChangeTheLook))
+        return composed;
     QString look;
-    look.reserve(shown.size());
-    for (const char32_t c : shown.normalized(QString::NormalizationForm_C).toUcs4()) {
+    look.reserve(composed.size());
+    for (const char32_t c : composed.toUcs4()) {
         if (isVariationSelector(c))
             continue;
         if (QChar::category(c) == QChar::Separator_Space)

@@ -119,6 +119,9 @@ void TestShownName::namesOfOneFolder_data()
     QTest::newRow("emoji with and without its selector")
         << QList<QByteArray>{"heart\u2764.txt", "heart\u2764\uFE0F.txt"}
         << QStringList{u"heart\u2764.txt"_s, u"heart\u2764\\ufe0f.txt"_s};
+    QTest::newRow("ideograph with and without its variation")
+        << QList<QByteArray>{"\u845B.txt", "\u845B\U000E0100.txt"}
+        << QStringList{u"\u845B.txt"_s, u"\u845B\\u{e0100}.txt"_s};
     QTest::newRow("selector after a letter")
         << QList<QByteArray>{"ab.txt", "a\uFE0Fb.txt"} << QStringList{u"ab.txt"_s, u"a\\ufe0fb.txt"_s};
     QTest::newRow("no-break space and space")
