@@ -133,7 +133,7 @@ void RunLog::write(const std::vector<Entry> &batch, const LineTexts &texts, LogS
     for (const Entry &entry : batch) {
         switch (entry.kind) {
         case Kind::Moved: {
-            // The new name is the old one, numbered at most, and is shown as that is.
+            // The new name is the old one, numbered at most, and is shown apart with it.
             const bool apart = m_lookAlikes.showsApart(entry.name);
             sink.appendLine(texts.moved.filled(shownIn(m_chosenPath, entry.name, apart),
                                                shownIn(entry.to->path(), entry.detail, apart)));
