@@ -148,12 +148,12 @@ bool isPlain(std::string_view bytes)
     return true;
 }
 
-std::size_t hashOf(std::string_view bytes)
+std::uint32_t hashOf(std::string_view bytes)
 {
-    return std::hash<std::string_view>{}(bytes);
+    return std::uint32_t(std::hash<std::string_view>{}(bytes));
 }
 
-std::size_t hashOf(const QString &text)
+std::uint32_t hashOf(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     return hashOf(std::string_view(bytes.constData(), std::size_t(bytes.size())));

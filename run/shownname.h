@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -30,8 +31,9 @@ public:
     bool showsApart(std::string_view name) const;
 
 private:
-    // One hash for each name's look, until settle.
-    std::vector<std::size_t> m_looks;
+    // One hash of each name's look, until settle: four bytes a name, since a folder may hold a million. Two looks
+    // that share a hash by chance only show a name apart that needed not be.
+    std::vector<std::uint32_t> m_looks;
     // Sorted: the looks of more than one name.
-    std::vector<std::size_t> m_shared;
+    std::vector<std::uint32_t> m_shared;
 };
