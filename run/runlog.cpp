@@ -2,12 +2,12 @@
 
 #include "logsink.h"
 #include "openfolder.h"
-#include "shownname.h"
 
 #include <QCoreApplication>
 #include <QString>
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -38,6 +38,14 @@ private:
     bool m_cut = false;
     std::array<QString, 3> m_pieces;
 };
+
+// The path of a file in folder as the line shows it: its name apart from the folder's other names where it looks like
+// one of them.
+QString shownIn(std::string_view folder, std::string_view name, bool apart)
+{
+    const std::string path = pathIn(folder, name);
+    return shownName(path, apart ? path.size() - name.size() : std::string_view::npos);
+}
 
 } // namespace
 
@@ -104,7 +112,7 @@ void RunLog::close()
 void RunLog::writeTo(LogSink &sink)
 {
     const LineTexts texts;
-    for (bool closed = false; !closed;) {
+    for (bool closed = false, settled = false; !closed;) {
         std::vector<std::vector<Entry>> batches;
         {
             std::unique_lock lock(m_mutex);
@@ -112,6 +120,9 @@ void RunLog::writeTo(LogSink &sink)
             batches.swap(m_handedOver);
             closed = m_closed;
         }
+        // The names were all noted before the first batch came.
+        if (!std::exchange(settled, true))
+            m_lookAlikes.settle();
         for (const std::vector<Entry> &batch : batches)
             write(batch, texts, sink);
     }
@@ -121,12 +132,16 @@ void RunLog::write(const std::vector<Entry> &batch, const LineTexts &texts, LogS
 {
     for (const Entry &entry : batch) {
         switch (entry.kind) {
-        case Kind::Moved:
-            sink.appendLine(texts.moved.filled(shownName(pathIn(m_chosenPath, entry.name)),
-                                               shownName(entry.to->pathOf(entry.detail))));
+        case Kind::Moved: {
+            // The new name is the old one, numbered at most, and is shown apart with it.
+            const bool apart = m_lookAlikes.showsApart(entry.name);
+            sink.appendLine(texts.moved.filled(shownIn(m_chosenPath, entry.name, apart),
+                                               shownIn(entry.to->path(), entry.detail, apart)));
             break;
+        }
         case Kind::Failed:
-            sink.appendLine(texts.failed.filled(shownName(pathIn(m_chosenPath, entry.name)), shownName(entry.detail)));
+            sink.appendLine(texts.failed.filled(shownIn(m_chosenPath, entry.name, m_lookAlikes.showsApart(entry.name)),
+                                                shownName(entry.detail)));
             break;
         case Kind::Unreadable:
             sink.appendLine(texts.unreadable.filled(shownName(m_chosenPath), shownName(entry.detail)));

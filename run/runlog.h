@@ -1,11 +1,13 @@
 #pragma once
 
 #include "freename.h"
+#include "shownname.h"
 
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,13 +16,16 @@ class OpenFolder;
 
 // The lines of one run, in the order they happen. The thread that moves the files notes each outcome in a few words;
 // the window's thread turns them into lines and writes them to its sink meanwhile, so that the pane is filled as soon
-// as the last file is moved. Names appear as shownName writes them.
+// as the last file is moved. Names appear as shownName writes them, a file's name shown apart where another name of
+// the chosen folder would look the same.
 class RunLog
 {
 public:
     // chosenPath: the chosen folder's path, as the lines show the files that come from it.
     explicit RunLog(std::string chosenPath) : m_chosenPath(std::move(chosenPath)) {}
 
+    // Every name of the chosen folder, noted before the first outcome.
+    void noteName(std::string_view name) { m_lookAlikes.note(name); }
     // What the moving thread notes. to must stay open, at the same address, until every line is written: the
     // run's destination folders do.
     void moved(std::string name, const OpenFolder &to, std::string newName);
@@ -52,6 +57,8 @@ private:
     void write(const std::vector<Entry> &batch, const LineTexts &texts, LogSink &sink) const;
 
     const std::string m_chosenPath;
+    // Filled by the moving thread alone until the first batch is handed over, then settled and read by the window's.
+    LookAlikes m_lookAlikes;
     // Filled by the moving thread alone, handed over a batch at a time.
     std::vector<Entry> m_batch;
     std::mutex m_mutex;

@@ -1,7 +1,13 @@
 #include "shownname.h"
 
+#include <QChar>
+#include <QList>
+
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <optional>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -10,6 +16,7 @@ struct Unit
 {
     char32_t value;
     bool isByte;
+    bool escaped;
 };
 
 // The code point of the UTF-8 sequence at the start of bytes and its length, when it is a valid one.
@@ -41,16 +48,56 @@ std::optional<std::pair<char32_t, std::size_t>> decode(std::string_view bytes)
     return std::pair{value, length};
 }
 
-// Characters that would split the line, hide themselves or turn the text around it.
+struct Range
+{
+    char32_t first;
+    char32_t last;
+};
+
+// Unicode 15.0's control characters, line and paragraph separators, format characters and default-ignorable code
+// points, the variation selectors left out: characters that split the line, turn the text around them, or draw
+// nothing at all.
+constexpr std::array<Range, 27> hiddenRanges{{
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},
+    {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+    {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},
+    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0000, 0xE00FF}, {0xE01F0, 0xE0FFF},
+}};
+
 bool isHidden(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x200e || c == 0x200f || c == 0x2028 ||
-           c == 0x2029 || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+    if (c < 0x80)
+        return c < 0x20 || c == 0x7f;
+    const auto after = std::upper_bound(hiddenRanges.begin(), hiddenRanges.end(), c,
+                                        [](char32_t value, const Range &range) { return value < range.first; });
+    return after != hiddenRanges.begin() && c <= std::prev(after)->last;
 }
 
-bool isEscaped(const Unit &unit)
+bool isVariationSelector(char32_t c)
 {
-    return unit.isByte || isHidden(unit.value);
+    return (c >= 0x180b && c <= 0x180d) || c == 0x180f || (c >= 0xfe00 && c <= 0xfe0f) ||
+           (c >= 0xe0100 && c <= 0xe01ef);
+}
+
+// The characters that composing a name, or reading it at a glance, may take for others: combining marks (variation
+// selectors among them), letters with a canonical decomposition, Hangul vowels and finals, which compose with the
+// letter before them though they are no marks, and spaces other than the plain one.
+bool looksLikeOthers(char32_t c)
+{
+    if (c < 0x80)
+        return false;
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+        return true;
+    default:
+        return QChar::decompositionTag(c) == QChar::Canonical || (c >= 0x1161 && c <= 0x1175) ||
+               (c >= 0x11a8 && c <= 0x11c2);
+    }
 }
 
 // The letters that follow a backslash in an escape.
@@ -65,6 +112,32 @@ void appendHex(QString &shown, char32_t value, int digits)
     shown += QString::number(uint(value), 16).rightJustified(digits, u'0');
 }
 
+void appendEscape(QString &shown, const Unit &unit)
+{
+    if (unit.isByte) {
+        shown += u"\\x";
+        appendHex(shown, unit.value, 2);
+    } else if (unit.value == U'\n') {
+        shown += u"\\n";
+    } else if (unit.value == U'\t') {
+        shown += u"\\t";
+    } else if (unit.value == U'\r') {
+        shown += u"\\r";
+    } else if (unit.value < 0x80) {
+        // Below 0x80 no byte is invalid, so this reads as the character, never as a byte.
+        shown += u"\\x";
+        appendHex(shown, unit.value, 2);
+    } else if (unit.value <= 0xffff) {
+        shown += u"\\u";
+        appendHex(shown, unit.value, 4);
+    } else {
+        // The braces tell where the five or six digits end.
+        shown += u"\\u{";
+        appendHex(shown, unit.value, 5);
+        shown += u'}';
+    }
+}
+
 bool isPlain(std::string_view bytes)
 {
     for (const char byte : bytes) {
@@ -75,9 +148,49 @@ bool isPlain(std::string_view bytes)
     return true;
 }
 
+std::uint32_t hashOf(std::string_view bytes)
+{
+    return std::uint32_t(std::hash<std::string_view>{}(bytes));
+}
+
+std::uint32_t hashOf(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return hashOf(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+// Whether a UTF-16 unit may begin a character that the look of a name changes: a variation selector, those beyond
+// U+FFFF coming after the high surrogate U+DB40, or a space other than the plain one.
+bool mayChangeTheLook(char16_t unit)
+{
+    return unit >= 0xa0 &&
+           (unit == 0xdb40 || isVariationSelector(unit) || QChar::category(char32_t(unit)) == QChar::Separator_Space);
+}
+
+// What a shown name looks like at a glance: its characters composed, without variation selectors, and every space a
+// plain one.
+QString lookOf(const QString &shown)
+{
+    QString composed = shown.normalized(QString::NormalizationForm_C);
+    // Most names hold neither.
+    if (std::none_of(composed.utf16(), composed.utf16() + composed.size(), mayChangeTheLook))
+        return composed;
+    QString look;
+    look.reserve(composed.size());
+    for (const char32_t c : composed.toUcs4()) {
+        if (isVariationSelector(c))
+            continue;
+        if (QChar::category(c) == QChar::Separator_Space)
+            look += u' ';
+        else
+            look += QStringView(QChar::fromUcs4(c));
+    }
+    return look;
+}
+
 } // namespace
 
-QString shownName(std::string_view bytes)
+QString shownName(std::string_view bytes, std::size_t apartFrom)
 {
     // Most names are plain ASCII.
     if (isPlain(bytes))
@@ -86,14 +199,16 @@ QString shownName(std::string_view bytes)
     std::vector<Unit> units;
     units.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
-            units.push_back({static_cast<char32_t>(bytes[at]), false});
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte < 0x80) {
+            units.push_back({byte, false, isHidden(byte)});
             ++at;
         } else if (const auto character = decode(bytes.substr(at))) {
-            units.push_back({character->first, false});
+            const char32_t c = character->first;
+            units.push_back({c, false, isHidden(c) || (at >= apartFrom && looksLikeOthers(c))});
             at += character->second;
         } else {
-            units.push_back({static_cast<unsigned char>(bytes[at]), true});
+            units.push_back({byte, true, true});
             ++at;
         }
     }
@@ -102,34 +217,39 @@ QString shownName(std::string_view bytes)
     shown.reserve(qsizetype(bytes.size()));
     for (std::size_t i = 0; i < units.size(); ++i) {
         const Unit &unit = units[i];
-        if (unit.isByte) {
-            shown += u"\\x";
-            appendHex(shown, unit.value, 2);
-        } else if (unit.value == U'\n') {
-            shown += u"\\n";
-        } else if (unit.value == U'\t') {
-            shown += u"\\t";
-        } else if (unit.value == U'\r') {
-            shown += u"\\r";
-        } else if (unit.value < 0x80 && isHidden(unit.value)) {
-            // Below 0x80 no byte is invalid, so this reads as the character, never as a byte.
-            shown += u"\\x";
-            appendHex(shown, unit.value, 2);
-        } else if (isHidden(unit.value)) {
-            shown += u"\\u";
-            appendHex(shown, unit.value, 4);
+        if (unit.escaped) {
+            appendEscape(shown, unit);
         } else if (unit.value == U'\\') {
             // A backslash stays one where what follows could not make it read as an escape.
-            const bool ambiguous = i + 1 < units.size() && (isEscaped(units[i + 1]) || startsAnEscape(units[i + 1]));
+            const bool ambiguous = i + 1 < units.size() && (units[i + 1].escaped || startsAnEscape(units[i + 1]));
             shown += ambiguous ? u"\\\\" : u"\\";
         } else {
-            if (QChar::requiresSurrogates(unit.value)) {
-                shown += QChar(QChar::highSurrogate(unit.value));
-                shown += QChar(QChar::lowSurrogate(unit.value));
-            } else {
-                shown += QChar(char16_t(unit.value));
-            }
+            shown += QStringView(QChar::fromUcs4(unit.value));
         }
     }
     return shown;
+}
+
+void LookAlikes::note(std::string_view name)
+{
+    m_looks.push_back(isPlain(name) ? hashOf(name) : hashOf(lookOf(shownName(name))));
+}
+
+void LookAlikes::settle()
+{
+    std::sort(m_looks.begin(), m_looks.end());
+    for (auto same = std::adjacent_find(m_looks.begin(), m_looks.end()); same != m_looks.end();
+         same = std::adjacent_find(std::upper_bound(same, m_looks.end(), *same), m_looks.end()))
+        m_shared.push_back(*same);
+    m_looks = {};
+}
+
+bool LookAlikes::showsApart(std::string_view name) const
+{
+    // A plain ASCII name looks like itself only.
+    if (m_shared.empty() || isPlain(name))
+        return false;
+    const QString shown = shownName(name);
+    const QString look = lookOf(shown);
+    return look != shown && std::binary_search(m_shared.begin(), m_shared.end(), hashOf(look));
 }

@@ -66,10 +66,13 @@ void MainWindow::sortFiles()
     // log into the pane: no slot of the window runs, so no switch changes, until the walk has ended and is joined.
     // The run and its destination folders outlive the writing, since the log's lines point at them.
     const auto sortEntries = [&](SortRun &run) {
-        // A download's companion may come later in the listing than the file it holds back, so the names come first.
+        // A download's companion may come later in the listing than the file it holds back, and a name that looks
+        // like a file's, so the names come first.
         downloads::InProgress inProgress;
-        for (FolderEntries names(run.folder()); const auto name = names.next();)
+        for (FolderEntries names(run.folder()); const auto name = names.next();) {
             inProgress.note(name->name);
+            log.noteName(name->name);
+        }
         for (FolderEntries entries(run.folder()); const auto entry = entries.next();) {
             const std::string filename(entry->name);
             if (filename == "Quillmar.cpp" || isCriticalFile(filename) || isHiddenFile(filename))
