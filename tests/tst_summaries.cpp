@@ -1,8 +1,11 @@
+#include "currentfolder.h"
 #include "fixture.h"
 #include "windowdriver.h"
 
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,6 +21,8 @@ private slots:
     void firstRunMovesNothing();
     void runThatMoves();
     void laterRunMovesNothing();
+    void timeCountsFromTheFirstAnswer_data();
+    void timeCountsFromTheFirstAnswer();
 
 private:
     static QStringList runInStartState(const Fixture &fixture);
@@ -97,6 +102,45 @@ void TestSummaries::laterRunMovesNothing()
     const QStringList lines = runInStartState(fixture);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(processFinishedCount(lines.last()), 3);
+}
+
+// The reported time starts once the first confirmation is answered: the user's thinking before that is not the run's.
+// The question about the current folder comes after it, and its wait counts.
+void TestSummaries::timeCountsFromTheFirstAnswer_data()
+{
+    QTest::addColumn<QString>("waitedOn");
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("first confirmation") << u"Confirmation"_s << false;
+    QTest::newRow("current directory") << u"Current Directory"_s << true;
+}
+
+void TestSummaries::timeCountsFromTheFirstAnswer()
+{
+    QFETCH(QString, waitedOn);
+    QFETCH(bool, counted);
+    constexpr int waitMs = 1200;
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    writeHeldBackFiles(fixture);
+    const CurrentFolder current(fixture.path());
+    QVERIFY(current.isSet());
+
+    WindowDriver driver;
+    driver.typePath(fixture.path());
+    ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Yes});
+    answerer.beforeAnswering([&](QMessageBox &box) {
+        if (box.windowTitle() == waitedOn)
+            QThread::msleep(waitMs);
+    });
+    driver.clickButton("sortButton");
+    QCOMPARE(answerer.boxes().size(), 2);
+
+    const QRegularExpressionMatch closing =
+        QRegularExpression(uR"(^Process Finished in (\d+\.\d\d) seconds with 3 file\(s\)\.$)"_s)
+            .match(driver.paneLines().last());
+    QVERIFY2(closing.hasMatch(), qPrintable(driver.paneLines().last()));
+    const double seconds = closing.captured(1).toDouble();
+    QVERIFY2(counted == (seconds >= waitMs / 1000.0), qPrintable(closing.captured(0)));
 }
 
 QTEST_MAIN(TestSummaries)
