@@ -2,8 +2,10 @@
 
 #include "freename.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -32,8 +34,10 @@ public:
     // No more lines come.
     void close();
 
-    // In the window's thread: writes the lines as they come until the log is closed.
-    void writeTo(LogSink &sink);
+    // In the window's thread: writes the lines as they come until the log is closed. Between them, every interval or
+    // a little later, it calls meanwhile, which keeps the window alive while the files move.
+    void writeTo(LogSink &sink, const std::function<void()> &meanwhile = {},
+                 std::chrono::milliseconds interval = std::chrono::milliseconds(33));
 
 private:
     enum class Kind { Moved, Failed, Unreadable, Stray };
@@ -54,6 +58,7 @@ private:
     const std::string m_chosenPath;
     // Filled by the moving thread alone, handed over a batch at a time.
     std::vector<Entry> m_batch;
+    std::chrono::steady_clock::time_point m_handedOverAt = std::chrono::steady_clock::now();
     std::mutex m_mutex;
     std::condition_variable m_handedOverOrClosed;
     std::vector<std::vector<Entry>> m_handedOver;

@@ -47,17 +47,32 @@ void PaneWriter::insertSlice()
 {
     m_cursor.movePosition(QTextCursor::End);
     m_cursor.insertText(m_slice);
+    m_inserted += m_slice.size();
     m_slice.clear();
+    if (m_inserted >= firstSliceLength)
+        settleScrollBarOnce();
+}
+
+void PaneWriter::settleScrollBarOnce()
+{
     if (!m_scrollBarSettled) {
         settleScrollBar(m_pane);
         m_scrollBarSettled = true;
     }
 }
 
-void PaneWriter::finish()
+void PaneWriter::showLinesSoFar()
 {
     if (!m_slice.isEmpty())
         insertSlice();
+    QScrollBar *scrollBar = m_pane->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
+}
+
+void PaneWriter::finish()
+{
+    showLinesSoFar();
+    settleScrollBarOnce();
     m_slice.squeeze();
     m_cursor.movePosition(QTextCursor::End);
     m_pane->setTextCursor(m_cursor);
