@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 void MainWindow::sortFiles()
@@ -77,12 +78,20 @@ void MainWindow::sortFiles()
     // The run and its destination folders outlive the writing, since the log's lines point at them.
     const auto sortEntries = [&](SortRun &run) {
         // A download's companion may come later in the listing than the file it holds back, so the names come first.
+        // Their number is the progress's whole, the folder's own "." and ".." left out.
+        const auto isOwnName = [](std::string_view name) {
+            return name == "." || name == "..";
+        };
         downloads::InProgress inProgress;
         int nameCount = 0;
-        for (FolderEntries names(run.folder()); const auto name = names.next(); ++nameCount)
+        for (FolderEntries names(run.folder()); const auto name = names.next();) {
             inProgress.note(name->name);
+            nameCount += isOwnName(name->name) ? 0 : 1;
+        }
         progress.setTotal(nameCount);
-        for (FolderEntries entries(run.folder()); const auto entry = entries.next(); progress.advance()) {
+        for (FolderEntries entries(run.folder()); const auto entry = entries.next();) {
+            if (!isOwnName(entry->name))
+                progress.advance();
             const std::string filename(entry->name);
             if (filename == "Quillmar.cpp" || isCriticalFile(filename) || isHiddenFile(filename))
                 continue;
