@@ -46,10 +46,12 @@ FONT_PACKAGES=(fonts-dejavu-core fonts-symbola)
 # Qt's Wayland platform plugin: without it, a Wayland desktop runs the program through Xwayland, or cannot start it
 # where there is no X display.
 DESKTOP_PACKAGES=(qt6-wayland)
-# The end-to-end tests drive the program in Xvfb and copy its log pane, and on Wayland in a Weston inside Xvfb; the
-# move and mount tests mount FAT, exFAT, NTFS and bindfs through FUSE (fusermount3 is fuse3's), and write a FAT stick
-# as another system would, with mtools.
-TEST_PACKAGES=(xvfb xauth xdotool xclip weston fuse3 fusefat dosfstools mtools exfat-fuse exfatprogs ntfs-3g bindfs)
+# The end-to-end tests drive the program in Xvfb and copy its log pane, with Openbox as the window manager of a long
+# run and x11-utils to find where a window is, and on Wayland in a Weston inside Xvfb; the move and mount tests mount
+# FAT, exFAT, NTFS and bindfs through FUSE (fusermount3 is fuse3's), and write a FAT stick as another system would,
+# with mtools.
+TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils openbox weston fuse3 fusefat dosfstools mtools exfat-fuse exfatprogs
+    ntfs-3g bindfs)
 # cpack makes the Debian package with file and dpkg-shlibdeps; its test checks the result with Debian's own tools.
 PACKAGE_PACKAGES=(file dpkg-dev lintian appstream desktop-file-utils)
 
