@@ -41,8 +41,8 @@ expect_run_goes_on() {
 expect_answers_ping() {
     local took
     took=$("$wmping" "$XS_WINDOW" 10) || xs_fail "the window did not answer a ping within 10 s"
+    [ "$took" -le 1000 ] || xs_fail "the window answered a ping sent during the run after $took ms"
     expect_run_goes_on "the window answered the ping"
-    [ "$took" -le 1000 ] || xs_fail "the window answered a ping during the run after $took ms"
     xs_say "The window answered a ping during the run in $took ms"
 }
 
