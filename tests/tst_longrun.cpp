@@ -1,7 +1,10 @@
+#include "contrast.h"
 #include "fixture.h"
+#include "lighttext.h"
 #include "tables.h"
 #include "windowdriver.h"
 
+#include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -12,6 +15,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -114,8 +118,9 @@ private slots:
 
 void TestLongRun::initTestCase()
 {
-    // The counts as an English desktop groups them.
+    // The counts as an English desktop groups them, and the text as light as the program makes it.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    useLightText();
 }
 
 void TestLongRun::progressInTheStatusBar()
@@ -126,14 +131,27 @@ void TestLongRun::progressInTheStatusBar()
     QStatusBar *bar = driver.window().statusBar();
     driver.typePath(folder.fixture.path());
 
-    // Each message while the run goes on, with the pane's lines so far.
+    // Each message while the run goes on, with the pane's lines so far, and how the first one reads on the dark
+    // window: the pixels that its text changed, against what they were before.
     QStringList messages;
     QList<int> paneLines;
+    const auto drawBar = [bar] {
+        return bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage bare = drawBar();
+    double textContrast = 1;
     connect(bar, &QStatusBar::messageChanged, this, [&](const QString &message) {
-        if (!message.isEmpty() && runGoesOn(*pane)) {
-            messages.append(message);
-            paneLines.append(pane->document()->blockCount());
+        if (message.isEmpty() || !runGoesOn(*pane))
+            return;
+        if (messages.isEmpty()) {
+            const QImage drawn = drawBar();
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x)
+                    textContrast = std::max(textContrast, contrast(drawn.pixel(x, y), bare.pixel(x, y)));
+            }
         }
+        messages.append(message);
+        paneLines.append(pane->document()->blockCount());
     });
     driver.start({QMessageBox::Yes});
 
@@ -152,6 +170,8 @@ void TestLongRun::progressInTheStatusBar()
         QVERIFY2(paneLines[i] > 1 && paneLines[i] < folder.count, qPrintable(messages[i]));
     }
     QVERIFY2(before < 60100, "every message came after the last file had moved");
+    // As legible as the window's other texts, by WCAG's measure for body text.
+    QCOMPARE_GE(textContrast, 4.5);
 }
 
 void TestLongRun::shortRunShowsNoProgress()
