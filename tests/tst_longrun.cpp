@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QLocale>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -187,6 +188,7 @@ void TestLongRun::shortRunShowsNoProgress()
 enum class Disturbance {
     ClickOnBox,
     KeysInField,
+    DropOnField,
     WheelOnPane,
     ClickOnStart,
     CloseRequest,
@@ -200,6 +202,7 @@ void TestLongRun::inputDuringTheRun_data()
 
     QTest::newRow("a click on a box") << Disturbance::ClickOnBox;
     QTest::newRow("keys in the path field") << Disturbance::KeysInField;
+    QTest::newRow("a folder dropped on the path field") << Disturbance::DropOnField;
     QTest::newRow("the wheel over the pane") << Disturbance::WheelOnPane;
     QTest::newRow("a click on Start") << Disturbance::ClickOnStart;
     QTest::newRow("a close request") << Disturbance::CloseRequest;
@@ -231,6 +234,17 @@ void TestLongRun::inputDuringTheRun()
             QTest::keyClicks(field, u"xyz"_s);
             heldBack = field->text() == folder.fixture.path();
             break;
+        case Disturbance::DropOnField: {
+            QMimeData folderPath;
+            folderPath.setText(u"/somewhere/else"_s);
+            const QPoint at = field->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &folderPath, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &folderPath, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &drop);
+            heldBack = !enter.isAccepted() && !drop.isAccepted() && field->text() == folder.fixture.path();
+            break;
+        }
         case Disturbance::WheelOnPane: {
             const QPointF at = pane->viewport()->rect().center();
             QWheelEvent wheel(at, pane->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton,
@@ -281,6 +295,11 @@ void TestLongRun::inputDuringTheRun()
         break;
     case Disturbance::KeysInField:
         QTRY_COMPARE(field->text(), folder.fixture.path() + u"xyz"_s);
+        break;
+    case Disturbance::DropOnField:
+        // Refused, not held: nothing is dropped later either.
+        QCoreApplication::processEvents();
+        QCOMPARE(field->text(), folder.fixture.path());
         break;
     case Disturbance::WheelOnPane:
         QTRY_VERIFY(pane->verticalScrollBar()->value() < pane->verticalScrollBar()->maximum());
