@@ -67,6 +67,14 @@ void PaneWriter::showLinesSoFar()
         insertSlice();
     QScrollBar *scrollBar = m_pane->verticalScrollBar();
     scrollBar->setValue(scrollBar->maximum());
+    // A line that was drawn keeps its layout, some kilobytes, after it has scrolled out of view. Drawn as they come,
+    // a million lines would keep tens of thousands: those drawn last time and now above the view are let go.
+    const int top = m_pane->cursorForPosition(QPoint(0, 0)).blockNumber();
+    for (QTextBlock block = m_pane->document()->findBlockByNumber(m_drawnFrom);
+         block.isValid() && block.blockNumber() <= m_drawnTo && block.blockNumber() < top; block = block.next())
+        block.clearLayout();
+    m_drawnFrom = top;
+    m_drawnTo = m_pane->cursorForPosition(m_pane->viewport()->rect().bottomLeft()).blockNumber();
 }
 
 void PaneWriter::finish()

@@ -32,5 +32,8 @@ private:
     QTextCursor m_cursor;
     QString m_slice;
     qsizetype m_inserted = 0;
+    // The lines in view when the window last drew the pane, the first and the last.
+    int m_drawnFrom = 0;
+    int m_drawnTo = 0;
     bool m_scrollBarSettled = false;
 };
