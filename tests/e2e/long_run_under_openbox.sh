@@ -58,7 +58,8 @@ xs_answer_confirmation alt+y
 expect_answers_ping
 expect_answers_ping
 
-# The run ends within a minute however busy the machine is.
+# The run ends within a minute however busy the machine is; the waits of xsession.sh read this.
+# shellcheck disable=SC2034
 XS_TIMEOUT=60
 
 if [ "$disturbance" = close ]; then
