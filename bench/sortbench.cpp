@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -183,12 +184,42 @@ Phase timeLoop(const fs::path &dir)
     return phase;
 }
 
+// The longest the window's thread went without handling its events while the run moved the files: a timer due every
+// 10 ms notes how late it comes.
+class TurnGaps : public QObject
+{
+public:
+    TurnGaps()
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const Clock::time_point now = Clock::now();
+            longest = std::max(longest, std::chrono::duration<double>(now - m_last).count());
+            m_last = now;
+        });
+    }
+    // From the click on, once the confirmation has been answered.
+    void start()
+    {
+        m_last = Clock::now();
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+
+    double longest = 0;
+
+private:
+    QTimer m_timer;
+    Clock::time_point m_last;
+};
+
 struct RunPhase : Phase
 {
-    double inClick = 0; // the slot, from the click until it returns
-    double inView = 0;  // from the slot's return until the closing line is drawn in view
-    double idle = 0;    // from the slot's return until the window has nothing left to do
-    ScrollStep slowest; // of the steps through the log afterwards
+    double longestGap = 0; // between two turns of the window's event loop during the run
+    double inClick = 0;    // the slot, from the click until it returns
+    double inView = 0;     // from the slot's return until the closing line is drawn in view
+    double idle = 0;       // from the slot's return until the window has nothing left to do
+    ScrollStep slowest;    // of the steps through the log afterwards
     qsizetype steps = 0;
     QString summary;
 };
@@ -202,8 +233,17 @@ RunPhase timeRun(WindowDriver &driver, const fs::path &dir)
     resetPeak();
     phase.before = statusMegabytes("VmRSS:");
     const Clock::time_point start = Clock::now();
-    driver.start({QMessageBox::Yes});
+    TurnGaps gaps;
+    {
+        // The gaps count from the moment the confirmation closes, when the run begins.
+        ModalAnswerer answerer({QMessageBox::Yes});
+        answerer.beforeAnswering(
+            [&gaps](QMessageBox &box) { QObject::connect(&box, &QDialog::finished, &gaps, &TurnGaps::start); });
+        driver.clickButton("sortButton");
+    }
+    gaps.stop();
     const Clock::time_point returned = Clock::now();
+    phase.longestGap = gaps.longest;
     phase.inClick = std::chrono::duration<double>(returned - start).count();
     phase.inView = secondsUntilLastLineSeen(driver);
     phase.seconds = phase.inView < 0 ? -1 : phase.inClick + phase.inView;
@@ -279,6 +319,7 @@ int main(int argc, char **argv)
                     "%.2f x the loop\n",
                     run.inView, run.seconds, run.seconds / loop.seconds);
     std::printf("window idle    %.3f s after the slot returned\n", run.idle);
+    std::printf("event loop     turned at least every %.0f ms during the run\n", run.longestGap * 1000);
     std::printf("scrolling      slowest of %lld steps %.1f ms (%s)\n", static_cast<long long>(run.steps),
                 run.slowest.seconds * 1000, qPrintable(run.slowest.what));
     std::printf("pane           %s\n", qPrintable(run.summary));

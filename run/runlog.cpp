@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <string_view>
 #include <utility>
 
@@ -14,6 +15,8 @@ namespace {
 
 // Few enough that the window's thread keeps up, many enough that the moving thread rarely waits for the lock.
 constexpr std::size_t batchSize = 512;
+// On a slow file system a batch would take seconds to fill: the lines come at least this often.
+constexpr auto handOverAfter = std::chrono::milliseconds(20);
 
 // A line with two places, "%1" and "%2", cut once at them, since a run fills one in for every file it moves.
 class LineWithTwoPlaces
@@ -85,7 +88,7 @@ void RunLog::stray(const Stray &stray)
 void RunLog::note(Entry entry)
 {
     m_batch.push_back(std::move(entry));
-    if (m_batch.size() >= batchSize)
+    if (m_batch.size() >= batchSize || std::chrono::steady_clock::now() - m_handedOverAt >= handOverAfter)
         handOver();
 }
 
@@ -97,6 +100,7 @@ void RunLog::handOver()
     }
     m_handedOverOrClosed.notify_one();
     m_batch.reserve(batchSize);
+    m_handedOverAt = std::chrono::steady_clock::now();
 }
 
 void RunLog::close()
@@ -109,22 +113,43 @@ void RunLog::close()
     m_handedOverOrClosed.notify_one();
 }
 
-void RunLog::writeTo(LogSink &sink)
+void RunLog::writeTo(LogSink &sink, const std::function<void()> &meanwhile, std::chrono::milliseconds interval)
 {
+    using Clock = std::chrono::steady_clock;
     const LineTexts texts;
+    Clock::time_point due = Clock::now() + interval;
+    const auto handOverOrClose = [this] {
+        return !m_handedOver.empty() || m_closed;
+    };
+    const auto keepAliveWhenDue = [&] {
+        if (meanwhile && Clock::now() >= due) {
+            meanwhile();
+            due = Clock::now() + interval;
+        }
+    };
     for (bool closed = false, settled = false; !closed;) {
         std::vector<std::vector<Entry>> batches;
         {
             std::unique_lock lock(m_mutex);
-            m_handedOverOrClosed.wait(lock, [this] { return !m_handedOver.empty() || m_closed; });
+            if (meanwhile)
+                m_handedOverOrClosed.wait_until(lock, due, handOverOrClose);
+            else
+                m_handedOverOrClosed.wait(lock, handOverOrClose);
             batches.swap(m_handedOver);
             closed = m_closed;
         }
-        // The names were all noted before the first batch came.
-        if (!std::exchange(settled, true))
+        // The names were all noted before the first batch was handed over; a wait that ended empty-handed may have
+        // come before that.
+        if (!settled && !batches.empty()) {
             m_lookAlikes.settle();
-        for (const std::vector<Entry> &batch : batches)
+            settled = true;
+        }
+        for (const std::vector<Entry> &batch : batches) {
             write(batch, texts, sink);
+            keepAliveWhenDue();
+        }
+        if (batches.empty())
+            keepAliveWhenDue();
     }
 }
 

@@ -3,8 +3,10 @@
 #include "freename.h"
 #include "shownname.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -37,8 +39,10 @@ public:
     // No more lines come.
     void close();
 
-    // In the window's thread: writes the lines as they come until the log is closed.
-    void writeTo(LogSink &sink);
+    // In the window's thread: writes the lines as they come until the log is closed. Between them, every interval or
+    // a little later, it calls meanwhile, which keeps the window alive while the files move.
+    void writeTo(LogSink &sink, const std::function<void()> &meanwhile = {},
+                 std::chrono::milliseconds interval = std::chrono::milliseconds(33));
 
 private:
     enum class Kind { Moved, Failed, Unreadable, Stray };
@@ -61,6 +65,7 @@ private:
     LookAlikes m_lookAlikes;
     // Filled by the moving thread alone, handed over a batch at a time.
     std::vector<Entry> m_batch;
+    std::chrono::steady_clock::time_point m_handedOverAt = std::chrono::steady_clock::now();
     std::mutex m_mutex;
     std::condition_variable m_handedOverOrClosed;
     std::vector<std::vector<Entry>> m_handedOver;

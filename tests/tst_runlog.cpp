@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -35,6 +37,7 @@ private slots:
     void lineOfEachOutcome_data();
     void lineOfEachOutcome();
     void linesFromAnotherThreadArriveInOrder();
+    void slowMovesKeepTheWindowAlive();
 };
 
 enum class Outcome { Moved, Failed, Unreadable, PlaceholderOfAnotherFile, EmptyFile };
@@ -124,6 +127,45 @@ void TestRunLog::linesFromAnotherThreadArriveInOrder()
     const QString path = QString::fromStdString(chosen);
     for (int i : {0, 511, 512, 4999})
         QCOMPARE(sink.lines[i], u"Moved: %1/f%2 -> %1/g%2"_s.arg(path).arg(i));
+}
+
+// A file system that takes its time over each move, such as a FAT stick through FUSE: the window's thread is called
+// on meanwhile, again and again, and writes the lines so far without waiting for a batch to fill.
+void TestRunLog::slowMovesKeepTheWindowAlive()
+{
+    using namespace std::chrono_literals;
+    const TemporaryFolder temp;
+    const std::string chosen = temp.path().string();
+    const OpenFolder folder = OpenFolder::open(chosen);
+    RunLog log(chosen);
+    LineList sink;
+    int calls = 0;
+    std::atomic<bool> linesSeen = false;
+    {
+        const std::jthread moving([&] {
+            for (const char *name : {"a", "b", "c"}) {
+                log.moved(name, folder, name);
+                std::this_thread::sleep_for(30ms);
+            }
+            // The moves so far are in the pane while the next one still takes its time.
+            log.moved("d", folder, "d");
+            for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+                 !linesSeen && std::chrono::steady_clock::now() < deadline;)
+                std::this_thread::sleep_for(1ms);
+            log.close();
+        });
+        log.writeTo(
+            sink,
+            [&] {
+                ++calls;
+                linesSeen = linesSeen || sink.lines.size() >= 3;
+            },
+            5ms);
+    }
+    QVERIFY2(linesSeen, "the lines came only at the end");
+    QCOMPARE_GE(calls, 10);
+    QCOMPARE(sink.lines.size(), 4);
+    QCOMPARE(sink.lines[2], u"Moved: %1/c -> %1/c"_s.arg(QString::fromStdString(chosen)));
 }
 
 QTEST_GUILESS_MAIN(TestRunLog)

@@ -4,21 +4,28 @@
 #include "folderpath.h"
 #include "mainwindow.h"
 #include "panewriter.h"
+#include "runinputgate.h"
 #include "runlog.h"
+#include "runprogress.h"
 #include "sortrun.h"
 #include "tables.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStatusBar>
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 void MainWindow::sortFiles()
 {
+    // A program that clicks Start while a run goes on starts nothing.
+    if (RunInputGate::isHolding())
+        return;
     const QString sourceDir = directoryLineEdit->text();
     const auto reportInvalidPath = [this] {
         QMessageBox::critical(this, tr("Error"), tr("Invalid directory path. Please try again."), QMessageBox::Ok,
@@ -56,24 +63,39 @@ void MainWindow::sortFiles()
         return;
     }
 
+    // From here to the summary the window stays alive: it draws the lines as they come and the progress, and
+    // answers the desktop, while the user's input waits until the run has ended.
+    const RunInputGate gate(*this);
     PaneWriter pane(outputTextEdit);
     pane.appendLine(tr("Result Summary: "));
     RunLog log(sourceDirStdString);
     int totalFileCounts = 0;
+    RunProgress progress(*statusBar());
 
     // The walk runs on a thread of its own. It calls this window's file tests and sortFile, reads the category
-    // switches and sets hasSortProcessStarted. That is safe because this thread meanwhile does nothing but write the
-    // log into the pane: no slot of the window runs, so no switch changes, until the walk has ended and is joined.
+    // switches and sets hasSortProcessStarted. That is safe because this thread meanwhile only writes the log into
+    // the pane and handles what keeps the window alive, never the user's input: the gate holds the clicks and keys
+    // back, blocks the boxes' signals, and sortFiles returns at once when called during a run. So no switch
+    // changes and nothing else of the window runs, until the walk has ended and is joined.
     // The run and its destination folders outlive the writing, since the log's lines point at them.
     const auto sortEntries = [&](SortRun &run) {
         // A download's companion may come later in the listing than the file it holds back, and a name that looks
-        // like a file's, so the names come first.
+        // like a file's, so the names come first. Their number is the progress's whole, the folder's own "." and ".."
+        // left out.
+        const auto isOwnName = [](std::string_view name) {
+            return name == "." || name == "..";
+        };
         downloads::InProgress inProgress;
+        int nameCount = 0;
         for (FolderEntries names(run.folder()); const auto name = names.next();) {
             inProgress.note(name->name);
             log.noteName(name->name);
+            nameCount += isOwnName(name->name) ? 0 : 1;
         }
+        progress.setTotal(nameCount);
         for (FolderEntries entries(run.folder()); const auto entry = entries.next();) {
+            if (!isOwnName(entry->name))
+                progress.advance();
             const std::string filename(entry->name);
             if (filename == "Quillmar.cpp" || isCriticalFile(filename) || isHiddenFile(filename))
                 continue;
@@ -112,8 +134,13 @@ void MainWindow::sortFiles()
             }
             log.close();
         });
-        log.writeTo(pane);
+        log.writeTo(pane, [&] {
+            pane.showLinesSoFar();
+            progress.show();
+            RunInputGate::keepWindowAlive();
+        });
     }
+    progress.clear();
 
     if (totalFileCounts == 0) {
         pane.appendLine(tr("There is currently no Files to Sort."));

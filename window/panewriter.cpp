@@ -47,17 +47,40 @@ void PaneWriter::insertSlice()
 {
     m_cursor.movePosition(QTextCursor::End);
     m_cursor.insertText(m_slice);
+    m_inserted += m_slice.size();
     m_slice.clear();
+    if (m_inserted >= firstSliceLength)
+        settleScrollBarOnce();
+}
+
+void PaneWriter::settleScrollBarOnce()
+{
     if (!m_scrollBarSettled) {
         settleScrollBar(m_pane);
         m_scrollBarSettled = true;
     }
 }
 
-void PaneWriter::finish()
+void PaneWriter::showLinesSoFar()
 {
     if (!m_slice.isEmpty())
         insertSlice();
+    QScrollBar *scrollBar = m_pane->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
+    // A line that was drawn keeps its layout, some kilobytes, after it has scrolled out of view. Drawn as they come,
+    // a million lines would keep tens of thousands: those drawn last time and now above the view are let go.
+    const int top = m_pane->cursorForPosition(QPoint(0, 0)).blockNumber();
+    for (QTextBlock block = m_pane->document()->findBlockByNumber(m_drawnFrom);
+         block.isValid() && block.blockNumber() <= m_drawnTo && block.blockNumber() < top; block = block.next())
+        block.clearLayout();
+    m_drawnFrom = top;
+    m_drawnTo = m_pane->cursorForPosition(m_pane->viewport()->rect().bottomLeft()).blockNumber();
+}
+
+void PaneWriter::finish()
+{
+    showLinesSoFar();
+    settleScrollBarOnce();
     m_slice.squeeze();
     m_cursor.movePosition(QTextCursor::End);
     m_pane->setTextCursor(m_cursor);

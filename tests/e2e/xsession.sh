@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the end-to-end tests and scripts/screenshot: a private X server without a window manager, Quillmar in
-# it, and a user's mouse and keyboard through XTEST. The caller sets XS_DIR to its own temporary folder and calls
+# Sourced by the end-to-end tests and scripts/screenshot: a private X server, without a window manager unless one is
+# asked for, Quillmar in it, and a user's mouse and keyboard through XTEST. The caller sets XS_DIR to its own temporary folder and calls
 # xs_stop on exit.
 
 # Window-relative points, from window/forms/mainwindow.ui; every frame sits at the origin of the central widget.
@@ -13,6 +13,7 @@ readonly PANE_LEFT=214 PANE_TOP=104 PANE_RIGHT=884 PANE_BOTTOM=566
 
 XS_TIMEOUT=${QUILLMAR_X_TIMEOUT:-20}
 XS_XVFB_PID=
+XS_WM_PID=
 XS_APP_PID=
 XS_WINDOW=
 XS_WIN_X=0
@@ -64,6 +65,19 @@ xs_start_xserver() {
     xs_say "Xvfb runs on display $DISPLAY"
 }
 
+xs_window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Openbox, as a light desktop has it: it frames and focuses the windows, pings them, and closes one on Alt+F4.
+xs_start_window_manager() {
+    mkdir -p "$XS_DIR/home"
+    HOME=$XS_DIR/home XDG_CONFIG_HOME=$XS_DIR/home/.config openbox --sm-disable >"$XS_DIR/openbox.log" 2>&1 &
+    XS_WM_PID=$!
+    xs_wait_until "window manager" xs_window_manager_runs
+    xs_say "Openbox manages display $DISPLAY"
+}
+
 # The first visible window whose title matches; Qt's hidden leader window is called "quillmar" and the search
 # ignores case.
 xs_visible_window() {
@@ -95,11 +109,12 @@ xs_start_quillmar() {
     XS_APP_PID=$!
     xs_wait_until "Quillmar window" xs_window_shown '^Quillmar$'
     XS_WINDOW=$XS_FOUND
-    geometry=$(xdotool getwindowgeometry --shell "$XS_WINDOW")
-    XS_WIN_X=$(sed -n 's/^X=//p' <<<"$geometry")
-    XS_WIN_Y=$(sed -n 's/^Y=//p' <<<"$geometry")
+    # xwininfo, since xdotool counts a window manager's frame twice in the position.
+    geometry=$(xwininfo -id "$XS_WINDOW")
+    XS_WIN_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
+    XS_WIN_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
     local size
-    size=$(sed -n 's/^WIDTH=//p; s/^HEIGHT=//p' <<<"$geometry" | paste -sd x)
+    size=$(sed -n 's/^ *Width: *//p; s/^ *Height: *//p' <<<"$geometry" | paste -sd x)
     [ "$size" = 900x600 ] || xs_fail "the window is $size, not the form's fixed 900x600"
     xs_say "Window $XS_WINDOW at $XS_WIN_X,$XS_WIN_Y"
 }
@@ -191,6 +206,10 @@ xs_stop() {
     if [ -n "$XS_APP_PID" ]; then
         kill "$XS_APP_PID" 2>/dev/null || true
         wait "$XS_APP_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XS_WM_PID" ]; then
+        kill "$XS_WM_PID" 2>/dev/null || true
+        wait "$XS_WM_PID" 2>/dev/null || true
     fi
     if [ -n "$XS_XVFB_PID" ]; then
         kill "$XS_XVFB_PID" 2>/dev/null || true
