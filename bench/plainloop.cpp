@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plain loop of the benchmark: only what any sort of a folder must do, with the rules alone and no window.
 // plainloop DIR sorts DIR and prints its time in seconds, its peak and its starting size in megabytes.
 

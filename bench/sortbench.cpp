@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How long a sort run of a large folder takes through the window, beside the plain loop (its own program, which
 // knows no window) on an identical folder, and how soon the run's log can be seen and moved through afterwards.
 

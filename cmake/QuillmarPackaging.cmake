@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the installation carries besides the program and its desktop entry, and the Debian package made of it with
 # `cpack -G DEB` in the build directory.
 set(QUILLMAR_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)

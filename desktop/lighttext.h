@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The window draws a dark background under every widget, the message boxes it opens included, and leaves the text

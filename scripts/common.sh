@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash disable=SC2034 # the package lists are for the scripts that source this
 # Shared by scripts/run and scripts/test: Debian packages and the build, each step only when needed.
 set -euo pipefail

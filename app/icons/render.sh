@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders quillmar.svg to the bitmap sizes that menus, software centres and window managers use, into SIZExSIZE/.
 # The bitmaps are kept beside the drawing, so that the build needs no SVG renderer; run this after changing it.
 # Needs rsvg-convert, from Debian's librsvg2-bin.

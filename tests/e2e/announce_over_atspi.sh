@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in its own X server and D-Bus session with the accessibility bus, as a screen reader meets it:
 # a listener records the AT-SPI events while the keyboard alone sorts a folder. The run's closing line must reach the
 # listener without the focus leaving the path field: as an announcement where Qt has them (6.8), else as the field's

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the AT-SPI events a screen reader hears from the desktop, one a line, to the file named, with the first line
 "ready" once it listens. Each line, tab-separated: event type, the role, name and description of the object it is
 about, and what it carries (detail1, then any_data)."""

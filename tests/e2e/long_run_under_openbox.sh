@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A long run of the real program in its own X server with a window manager, Openbox, used with the mouse and
 # keyboard. While the files move, the window answers the manager's pings within a second, and what the user does
 # meanwhile acts only after the run. With "input": a click on All, the End key and a "/" typed into the path field and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on Wayland, in a Weston of its own: clicks the maximize button of Qt's own title bar, on the main
 # window and then on the Confirmation box, and checks that the program still runs and that both keep their size.
 # Weston's headless back end has no input devices, so Weston runs on its X11 back end inside a private Xvfb, whose

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in its own X server, used with the mouse and keyboard: types a folder, unchecks All, clicks
 # Start and answers the confirmation, then checks that folder on disk. With "keys", the keyboard alone does all of
 # it, the log pane's copy included; "gnome-keys" does it on a GNOME desktop, whose box puts No first, with the focus.

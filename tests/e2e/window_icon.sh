@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's windows under X carry its icon where no icon theme holds it, as when it runs from the build:
 # the main window and its Confirmation box give the window manager the copy built into the program.
 # Usage: window_icon.sh QUILLMAR

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test that needs an X display while it draws elsewhere, such as under Qt's gtk3 theme, which starts GTK, and
 # GTK opens the display: a private Xvfb of its own, with a home, runtime folder and session bus address of its own.
 # Usage: with_xserver.sh COMMAND [ARGUMENT...]

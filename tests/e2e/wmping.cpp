@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pings a window as a desktop does to find out whether it still answers (_NET_WM_PING), and prints the milliseconds
 // until it answered, or "none" when it did not within the seconds given.
 // Usage: wmping WINDOW-ID SECONDS   (the id as xdotool prints it, in decimal)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the end-to-end tests and scripts/screenshot: a private X server, without a window manager unless one is
 # asked for, Quillmar in it, and a user's mouse and keyboard through XTEST. The caller sets XS_DIR to its own temporary folder and calls

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree into a temporary folder and checks what a user would install:
 # its name and fields, exactly its files, dependencies that name every library the program loads, the desktop
 # entry and the icon it names, the documents with the licence, and the metainfo, what lintian and appstreamcli make

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the package with apt as a user would, starts the installed program until its window shows in Xvfb, and
 # removes the package again, then checks that nothing of it is left. All of it happens in a copy-on-write view of
 # this system whose changes stay in memory: the system itself never changes. check_deb.sh runs this in a mount and

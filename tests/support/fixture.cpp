@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "fixture.h"
 
 Fixture::Fixture() : m_dir(m_temp.path() / "Downloads")

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test in a mount and process namespace of its own: when it ends, however it ends, the kernel takes its FUSE
 # drivers and their mounts down with it. Its mounts stay inside: the namespace's mounts are made private, or, where
 # "/" is no mount point of its own (a chroot), the temporary folder the test mounts in is.
