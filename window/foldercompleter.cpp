@@ -18,6 +18,8 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -96,18 +98,18 @@ private:
     QStringList m_names;
 };
 
-// Where a reading thread hands its names over. It outlives the completer when a folder does not answer: the thread
-// is never waited for, so that closing the window is not held up either, and it finds the completer gone.
+// Where the reading threads leave the names they read, for the completer to collect. It outlives the completer when
+// a folder does not answer: such a thread is never waited for, so that closing the window is not held up either.
+// Only what the mutex guards crosses between the threads, never a string that Qt shares behind the scenes.
 struct FolderCompleter::Mailbox
 {
     std::mutex mutex;
-    FolderCompleter *completer = nullptr;
+    std::vector<std::pair<QString, QStringList>> arrived;
 };
 
 FolderCompleter::FolderCompleter(QLineEdit &field)
     : QCompleter(&field), m_field(field), m_folders(new Folders(this)), m_mailbox(std::make_shared<Mailbox>())
 {
-    m_mailbox->completer = this;
     setModel(m_folders);
     setCompletionMode(QCompleter::PopupCompletion);
     setCaseSensitivity(Qt::CaseSensitive);
@@ -123,13 +125,12 @@ FolderCompleter::FolderCompleter(QLineEdit &field)
     setWidget(&field);
     connect(&field, &QLineEdit::textEdited, this, &FolderCompleter::edited);
     connect(this, qOverload<const QString &>(&QCompleter::activated), &field, &QLineEdit::setText);
+    // Looked for while folders are being read, too seldom to cost anything and often enough to feel immediate.
+    m_collecting.setInterval(30);
+    connect(&m_collecting, &QTimer::timeout, this, &FolderCompleter::collect);
 }
 
-FolderCompleter::~FolderCompleter()
-{
-    const std::lock_guard lock(m_mailbox->mutex);
-    m_mailbox->completer = nullptr;
-}
+FolderCompleter::~FolderCompleter() = default;
 
 bool FolderCompleter::eventFilter(QObject *watched, QEvent *event)
 {
@@ -170,13 +171,26 @@ void FolderCompleter::edited(const QString &text)
     if (slash < 0 || m_reading.contains(folder))
         return;
     m_reading.insert(folder);
-    std::thread([mailbox = m_mailbox, folder] {
-        const QStringList names = folderNames(folder);
+    m_collecting.start();
+    // The thread gets a copy of its own, not one that shares its characters with this thread's.
+    std::thread([mailbox = m_mailbox, folder = QString(folder.constData(), folder.size())]() mutable {
+        QStringList names = folderNames(folder);
         const std::lock_guard lock(mailbox->mutex);
-        if (FolderCompleter *completer = mailbox->completer)
-            QMetaObject::invokeMethod(
-                completer, [completer, folder, names] { completer->listed(folder, names); }, Qt::QueuedConnection);
+        mailbox->arrived.emplace_back(std::move(folder), std::move(names));
     }).detach();
+}
+
+void FolderCompleter::collect()
+{
+    std::vector<std::pair<QString, QStringList>> arrived;
+    {
+        const std::lock_guard lock(m_mailbox->mutex);
+        arrived.swap(m_mailbox->arrived);
+    }
+    for (const auto &[folder, names] : arrived)
+        listed(folder, names);
+    if (m_reading.isEmpty())
+        m_collecting.stop();
 }
 
 void FolderCompleter::listed(const QString &folder, const QStringList &names)

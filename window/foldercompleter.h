@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -33,6 +34,8 @@ private:
     class Folders;
 
     void edited(const QString &text);
+    // Takes the names that reading threads have left since.
+    void collect();
     void listed(const QString &folder, const QStringList &names);
     // Fills the list from the folder read last, for the name as typed now, and shows it while the field has focus.
     void offer(const QString &name);
@@ -43,4 +46,5 @@ private:
     QString m_listedFolder;
     QStringList m_listedNames;
     QSet<QString> m_reading;
+    QTimer m_collecting;
 };
