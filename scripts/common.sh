@@ -51,10 +51,11 @@ DESKTOP_PACKAGES=(qt6-wayland)
 # The end-to-end tests drive the program in Xvfb, copy its log pane and read its windows' icons (xprop, of
 # x11-utils, which also finds where a window is), run it under GNOME's gtk3 theme, with Openbox as the window manager
 # of a long run, and on Wayland in a Weston inside Xvfb; the move and mount tests mount FAT, exFAT, NTFS and bindfs
-# through FUSE (fusermount3 is fuse3's), and write a FAT stick as another system would, with mtools; a screen
-# reader's events are heard over AT-SPI in a D-Bus session of the test's own, through Python's bindings of libatspi.
+# through FUSE (fusermount3 is fuse3's) and an ext4 whose listing gives no file types (e2fsprogs), and write a FAT
+# stick as another system would, with mtools; a screen reader's events are heard over AT-SPI in a D-Bus session of
+# the test's own, through Python's bindings of libatspi.
 TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils qt6-gtk-platformtheme openbox weston fuse3 fusefat dosfstools mtools
-    exfat-fuse exfatprogs ntfs-3g bindfs at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
+    exfat-fuse exfatprogs ntfs-3g bindfs e2fsprogs at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
 # cpack makes the Debian package with file and dpkg-shlibdeps; its test checks the result with Debian's own tools,
 # and that the installed program finds its icon in the hicolor theme, which needs the theme's index.
 PACKAGE_PACKAGES=(file dpkg-dev lintian appstream desktop-file-utils hicolor-icon-theme)

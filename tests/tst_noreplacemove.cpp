@@ -458,21 +458,28 @@ TEST_P(FailedStep, SaysWhereTheFileIs)
     replaced = destination.string();
     fault = faultFor(row.obstacle);
 
+    // Debian 12's fusefat takes the old name away while it refuses the new one; Debian 13's refuses the name and
+    // keeps the file. Either way the line says where the file is.
+    const auto keptByDriver = [&] {
+        return row.obstacle == Obstacle::NameTooLongForFusefat && fs::exists(fs::symlink_status(source));
+    };
     try {
         NoReplaceMove mover(row.method);
         mover.move(from, "report.pdf", to, newName);
         ADD_FAILURE() << "the move did not report its failure";
     } catch (const fs::filesystem_error &thrown) {
+        const std::string message = keptByDriver() ? "cannot rename: Invalid argument" : row.message;
         EXPECT_EQ(std::string(thrown.what()),
-                  "filesystem error: " + row.message + " [" + source.string() + "] [" + destination.string() + "]");
+                  "filesystem error: " + message + " [" + source.string() + "] [" + destination.string() + "]");
     }
     fault = Fault::None;
     lock.reset();
 
-    switch (row.left) {
+    std::error_code tooLong;
+    switch (keptByDriver() ? Left::OldName : row.left) {
     case Left::OldName:
         EXPECT_EQ(readFile(source), "moving");
-        EXPECT_FALSE(fs::exists(fs::symlink_status(destination)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(destination, tooLong)));
         break;
     case Left::BothNames:
         EXPECT_EQ(readFile(source), "moving");

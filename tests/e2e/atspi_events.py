@@ -15,7 +15,6 @@ EVENTS = [
     "object:property-change:accessible-description",
     "object:property-change:accessible-name",
     "object:state-changed:focused",
-    "object:announcement",
 ]
 
 
