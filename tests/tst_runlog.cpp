@@ -3,7 +3,7 @@
 
 #include "files.h"
 #include "freename.h"
-#include "logsink.h"
+#include "linelist.h"
 #include "openfolder.h"
 #include "runlog.h"
 
@@ -19,16 +19,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-class LineList : public LogSink
-{
-public:
-    void appendLine(const QString &line) override { lines.append(line); }
-    QStringList lines;
-};
-
-} // namespace
 
 // The log of a run, without a window: what each outcome reads as, and that every line arrives, in order, from the
 // thread that moves the files.

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "files.h"
-#include "logsink.h"
+#include "linelist.h"
 #include "openfolder.h"
 #include "runlog.h"
 #include "shownname.h"
@@ -16,16 +16,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-class LineList : public LogSink
-{
-public:
-    void appendLine(const QString &line) override { lines.append(line); }
-    QStringList lines;
-};
-
-} // namespace
 
 // Names as the log shows them: what draws nothing becomes an escape, and names of one folder that would look alike
 // are shown apart, while the rest reads as it is.
