@@ -19,7 +19,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-
 // The log of a run, without a window: what each outcome reads as, and that every line arrives, in order, from the
 // thread that moves the files.
 class TestRunLog : public QObject

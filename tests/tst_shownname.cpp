@@ -16,7 +16,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-
 // Names as the log shows them: what draws nothing becomes an escape, and names of one folder that would look alike
 // are shown apart, while the rest reads as it is.
 class TestShownName : public QObject
