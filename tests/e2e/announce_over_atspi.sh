@@ -46,7 +46,8 @@ xs_answer_confirmation Return
 xs_focus_window
 
 # Lines from the listener after the confirmation's Yes had the focus.
-after_box() { sed -n '/^object:state-changed:focused\tpush button\tYes\t.*\t1\t/,$p' "$events"; }
+# Qt 6.4 calls the box's buttons push buttons, Qt 6.8 buttons.
+after_box() { sed -En '/^object:state-changed:focused\t(push )?button\tYes\t.*\t1\t/,$p' "$events"; }
 closing='Process Finished in [0-9]+\.[0-9]{2} seconds with 1 file\(s\)\.'
 field=$'text\tDirectory to sort'
 announced() { after_box | grep -Eq $'^object:state-changed:focused\t'"$field"$'\t'"$closing"$'\t1\t'; }
