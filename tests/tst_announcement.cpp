@@ -55,6 +55,9 @@ void TestAnnouncement::closingLineTold()
     driver.window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
     QCOMPARE(QApplication::focusWidget(), focused);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt announces the line as an event of its own, which e2e_announce_over_atspi hears");
+#else
     // Orca says a new description of the control with the focus, and again as the focus comes back to it.
     QCOMPARE(focused->accessibleDescription(), closing);
     // Once the focus has moved on, the control has its own description again.
@@ -68,6 +71,7 @@ void TestAnnouncement::closingLineTold()
         QTest::keyClick(focused, Qt::Key_Return);
     }
     QCOMPARE(focused->accessibleDescription(), driver.paneLines().constLast());
+#endif
 }
 
 QTEST_MAIN(TestAnnouncement)

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCompleter>
 #include <QEvent>
@@ -163,10 +164,10 @@ void nameForSpeech(const Ui::MainWindow &form)
         help->setAccessibleName(MainWindow::tr("Help on %1").arg(explained->property("text").toString()));
 }
 
-// Orca says a new description of the control that has the focus, and says it again as the focus comes back to that
-// control after the confirmation; so the closing line is that control's description until the focus leaves it, and
-// then its own comes back, once the focus has moved on, where Orca no longer says it. Qt 6.8's announcement event
-// reaches no screen reader through its AT-SPI bridge (Debian 13, measured), and Qt 6.4 has none.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt before 6.8 has no announcement. Orca says a new description of the control that has the focus, so the
+// closing line is that control's description until the focus leaves it; then its own comes back, once the focus has
+// moved on, where Orca no longer says it.
 class SpokenDescription : public QObject
 {
     Q_OBJECT
@@ -201,6 +202,7 @@ private:
     QWidget &m_focused;
     const QString m_own;
 };
+#endif
 
 } // namespace
 
@@ -219,11 +221,16 @@ void setUpAccessibility(MainWindow &window, const Ui::MainWindow &form)
 void announceClosingLine(const Ui::MainWindow &form)
 {
     const QString line = form.outputTextEdit->document()->lastBlock().text();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(form.outputTextEdit, line);
+    QAccessible::updateAccessibility(&announcement);
+#else
     QWidget *focused = QApplication::focusWidget();
     if (!focused || focused->window() != form.outputTextEdit->window())
         focused = form.outputTextEdit->window()->focusWidget();
     if (focused)
         SpokenDescription::say(*focused, line);
+#endif
 }
 
 #include "accessibility.moc"

@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in its own X server and D-Bus session with the accessibility bus, as a screen reader meets it:
 # a listener records the AT-SPI events while the keyboard alone sorts a folder. The run's closing line must reach the
-# listener without the focus leaving the path field, as the field's description, which Orca says when the focus comes
-# back to the field after the confirmation.
+# listener without the focus leaving the path field: as an announcement where Qt has them (6.8), else as the field's
+# description, which Orca says when it changes and when the focus comes back to the field after the confirmation.
 # Usage: announce_over_atspi.sh QUILLMAR LISTENER
 set -euo pipefail
 if [ -z "${XS_IN_SESSION:-}" ]; then
@@ -50,7 +50,10 @@ xs_focus_window
 after_box() { sed -En '/^object:state-changed:focused\t(push )?button\tYes\t.*\t1\t/,$p' "$events"; }
 closing='Process Finished in [0-9]+\.[0-9]{2} seconds with 1 file\(s\)\.'
 field=$'text\tDirectory to sort'
-announced() { after_box | grep -Eq $'^object:state-changed:focused\t'"$field"$'\t'"$closing"$'\t1\t'; }
+announced() {
+    after_box | grep -Eq $'^object:announcement\t.*\t'"$closing"'$' ||
+        after_box | grep -Eq $'^object:state-changed:focused\t'"$field"$'\t'"$closing"$'\t1\t'
+}
 xs_wait_until "the closing line for the screen reader" announced
 xs_say "Heard: $(after_box | grep -E "$closing" | head -n 1 | cut -f 1-4 | tr '\t' ' ')"
 

@@ -15,6 +15,7 @@ EVENTS = [
     "object:property-change:accessible-description",
     "object:property-change:accessible-name",
     "object:state-changed:focused",
+    "object:announcement",
 ]
 
 
