@@ -3,9 +3,10 @@
 
 #include "mainwindow.h"
 
-#include "accessibility.h"
+#include "keyboard.h"
 #include "mainwindow_switches.h"
 #include "pathfield.h"
+#include "screenreader.h"
 #include "ui_mainwindow.h"
 
 #include <QDesktopServices>
@@ -37,7 +38,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     QT_WARNING_POP
 
     setUpPathField(*directoryLineEdit);
-    setUpAccessibility(*this, *ui);
+    setUpKeyboard(*this, *ui);
+    setUpScreenReader(*ui);
 }
 
 MainWindow::~MainWindow()

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Quillmar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "accessibility.h"
 #include "downloads.h"
 #include "folderentries.h"
 #include "folderpath.h"
@@ -10,6 +9,7 @@
 #include "runinputgate.h"
 #include "runlog.h"
 #include "runprogress.h"
+#include "screenreader.h"
 #include "sortrun.h"
 #include "tables.h"
 
