@@ -78,8 +78,8 @@ private slots:
     void sortsTheFolderMeant();
     void staysInvalid_data();
     void staysInvalid();
-    void currentDirectoryAsTyped_data();
-    void currentDirectoryAsTyped();
+    void currentDirectoryAsMeant_data();
+    void currentDirectoryAsMeant();
     void dropFillsTheField_data();
     void dropFillsTheField();
 
@@ -252,19 +252,19 @@ void TestPathField::staysInvalid()
     QVERIFY(fs::is_regular_file(m_temp->path() / "My Files/report.pdf"));
 }
 
-void TestPathField::currentDirectoryAsTyped_data()
+void TestPathField::currentDirectoryAsMeant_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("boxes");
 
     const QStringList asked = {u"Confirmation"_s, u"Current Directory"_s};
     QTest::newRow("typed as it is") << u"%1/My Files"_s << asked;
-    QTest::newRow("typed with ~") << u"~/My Files"_s << QStringList{u"Confirmation"_s};
-    QTest::newRow("typed as a URI") << u"file://%1/My%20Files"_s << QStringList{u"Confirmation"_s};
+    QTest::newRow("typed with ~") << u"~/My Files"_s << asked;
+    QTest::newRow("typed as a URI") << u"file://%1/My%20Files"_s << asked;
 }
 
-// The second question compares the text as typed with the current folder, whatever folder the text then resolves to.
-void TestPathField::currentDirectoryAsTyped()
+// The second question asks whenever the folder the text means is the current one, however the text writes it.
+void TestPathField::currentDirectoryAsMeant()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, boxes);

@@ -57,6 +57,9 @@ private:
     bool isNotIncluded(const std::string &name);
     bool isPlainFile(const std::string &path);
 
+    // The file tests above, as the run's walk asks them.
+    class WalkRules;
+
     Ui::MainWindow *ui;
     QPlainTextEdit *outputTextEdit = nullptr;
     QLineEdit *directoryLineEdit = nullptr;

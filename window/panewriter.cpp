@@ -14,6 +14,8 @@ namespace {
 // The first slice is more than the pane can show, however its lines break.
 constexpr qsizetype firstSliceLength = qsizetype(1) << 14;
 constexpr qsizetype sliceLength = qsizetype(1) << 20;
+// About ten times a second: the pane keeps up with the run, and its layout and drawing cost the run little.
+constexpr auto shownEvery = std::chrono::milliseconds(100);
 
 // Once the pane holds more than it shows, its scroll bar comes in a queued call, and the narrower pane lays out
 // anew every line it holds. Qt then also renews its record of the widest line, over every line, when it next lays
@@ -64,12 +66,34 @@ void PaneWriter::settleScrollBarOnce()
     }
 }
 
-void PaneWriter::showLinesSoFar()
+bool PaneWriter::followsEnd() const
 {
-    if (!m_slice.isEmpty())
-        insertSlice();
+    // Slices put in since the end was last shown leave the view where it was: at or below that end, it follows.
+    return m_pane->verticalScrollBar()->value() >= m_endShown;
+}
+
+void PaneWriter::showEnd()
+{
     QScrollBar *scrollBar = m_pane->verticalScrollBar();
     scrollBar->setValue(scrollBar->maximum());
+    m_endShown = scrollBar->value();
+}
+
+void PaneWriter::showLinesSoFar()
+{
+    const Clock::time_point now = Clock::now();
+    if (m_slice.isEmpty() || now - m_shownAt < shownEvery)
+        return;
+    m_shownAt = now;
+    const bool following = followsEnd();
+    insertSlice();
+    if (following)
+        showEnd();
+    letGoOfLinesAbove();
+}
+
+void PaneWriter::letGoOfLinesAbove()
+{
     // A line that was drawn keeps its layout, some kilobytes, after it has scrolled out of view. Drawn as they come,
     // a million lines would keep tens of thousands: those drawn last time and now above the view are let go.
     const int top = m_pane->cursorForPosition(QPoint(0, 0)).blockNumber();
@@ -82,11 +106,17 @@ void PaneWriter::showLinesSoFar()
 
 void PaneWriter::finish()
 {
-    showLinesSoFar();
+    const bool following = followsEnd();
+    if (!m_slice.isEmpty())
+        insertSlice();
     settleScrollBarOnce();
     m_slice.squeeze();
-    m_cursor.movePosition(QTextCursor::End);
-    m_pane->setTextCursor(m_cursor);
-    QScrollBar *scrollBar = m_pane->verticalScrollBar();
-    scrollBar->setValue(scrollBar->maximum());
+    if (!following)
+        return;
+    // A selection the user made keeps its place.
+    if (!m_pane->textCursor().hasSelection()) {
+        m_cursor.movePosition(QTextCursor::End);
+        m_pane->setTextCursor(m_cursor);
+    }
+    showEnd();
 }
