@@ -140,10 +140,15 @@ std::string withHomeExpanded(std::string path)
     return *home + path.substr(userEnd);
 }
 
+QString firstLine(const QString &text)
+{
+    const auto lineBreak = std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+    return text.first(lineBreak - text.begin());
+}
+
 std::optional<std::string> meantFolder(const QString &text)
 {
-    std::string path = text.toStdString();
-    path.erase(std::min(path.find_first_of("\r\n"), path.size()));
+    std::string path = firstLine(text).toStdString();
     std::erase(path, '"');
     if (path.find('\0') != std::string::npos)
         return std::nullopt;

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -82,6 +84,8 @@ private slots:
     void currentDirectoryAsMeant();
     void dropFillsTheField_data();
     void dropFillsTheField();
+    void holdsOneLine_data();
+    void holdsOneLine();
 
 private:
     // The field's text with %1 standing for the home folder.
@@ -333,6 +337,80 @@ void TestPathField::dropFillsTheField()
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(field->text(), before);
     }
+}
+
+enum class Insertion { PasteKeys, PasteMenu, DropText };
+
+void TestPathField::holdsOneLine_data()
+{
+    QTest::addColumn<Insertion>("how");
+    QTest::addColumn<QString>("before");
+    // Where the caret is before the insertion, and how many characters from there are selected.
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("after");
+
+    const QString twoLines = u"/home/u/My Files\n/etc"_s;
+    QTest::newRow("two lines pasted") << Insertion::PasteKeys << QString() << 0 << 0 << twoLines
+                                      << u"/home/u/My Files"_s;
+    QTest::newRow("CR LF pasted") << Insertion::PasteKeys << QString() << 0 << 0 << u"/home/u/x\r\n/etc\r\n"_s
+                                  << u"/home/u/x"_s;
+    QTest::newRow("pasted into the middle") << Insertion::PasteKeys << u"/home/u/Downloads"_s << 8 << 0
+                                            << u"My Files/\n/etc"_s << u"/home/u/My Files/Downloads"_s;
+    QTest::newRow("pasted over a selection") << Insertion::PasteKeys << u"/home/u/Downloads"_s << 8 << 9
+                                             << u"Music\nVideos"_s << u"/home/u/Music"_s;
+    QTest::newRow("pasted from the menu") << Insertion::PasteMenu << QString() << 0 << 0 << twoLines
+                                          << u"/home/u/My Files"_s;
+    QTest::newRow("one line pasted as it is") << Insertion::PasteKeys << u"/home/"_s << 6 << 0 << u"u/My Files"_s
+                                              << u"/home/u/My Files"_s;
+    QTest::newRow("text of two lines dropped") << Insertion::DropText << u"/home/u/Downloads"_s << 0 << 0
+                                               << twoLines << u"/home/u/My Files"_s;
+}
+
+// What the field shows is what the run sorts: a paste or a drop of several lines leaves the first.
+void TestPathField::holdsOneLine()
+{
+    QFETCH(Insertion, how);
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(int, selected);
+    QFETCH(QString, inserted);
+    QFETCH(QString, after);
+
+    WindowDriver driver;
+    auto *field = driver.widget<QLineEdit>("directoryLineEdit");
+    driver.typePath(before);
+    field->setSelection(caret, selected);
+    switch (how) {
+    case Insertion::PasteKeys:
+        QApplication::clipboard()->setText(inserted);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Insertion::PasteMenu: {
+        QApplication::clipboard()->setText(inserted);
+        QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, field->rect().center(),
+                                    field->mapToGlobal(field->rect().center()));
+        QApplication::sendEvent(field, &menuAsked);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QList<QAction *> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(),
+                                        [](const QAction *action) { return action->text().startsWith(u"&Paste"_s); });
+        QVERIFY(paste != actions.end());
+        (*paste)->trigger();
+        menu->close();
+        break;
+    }
+    case Insertion::DropText:
+        QVERIFY(drop(*field, {{u"text/plain"_s, inserted.toUtf8()}}).first);
+        break;
+    }
+    QCOMPARE(field->text(), after);
+    QCOMPARE(field->displayText(), after);
+    // One step to undo.
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field->text(), before);
 }
 
 QTEST_MAIN(TestPathField)

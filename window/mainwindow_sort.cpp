@@ -27,7 +27,7 @@
 namespace {
 
 // Often enough that the desktop's pings are answered within a tenth of a second.
-constexpr auto keptAliveEvery = std::chrono::milliseconds(50);
+constexpr auto keptAliveEvery = std::chrono::milliseconds(25);
 // A run asked to stop finishes the move in hand within this, however slow its disk; a folder that gives no answer
 // for longer, as a share whose server went away, is not waited for.
 constexpr auto stopWaitedFor = std::chrono::milliseconds(1500);

@@ -16,7 +16,7 @@ namespace {
 
 // A run shorter than this shows no progress, so that the status bar does not flicker.
 constexpr auto firstShownAfter = std::chrono::milliseconds(500);
-constexpr auto renewedEvery = std::chrono::milliseconds(250);
+constexpr auto renewedEvery = std::chrono::milliseconds(200);
 // A folder that has given nothing for this long is waited for, as a share whose server went away.
 constexpr auto waitingAfter = std::chrono::seconds(1);
 

@@ -9,6 +9,7 @@
 # shellcheck disable=SC2034 # used by the scripts that source this
 readonly FIELD_X=479 FIELD_Y=69 # directoryLineEdit 210,50 538x39: its middle
 readonly ALL_X=56 ALL_Y=123     # All 50,110 101x26: the indicator at its left edge
+readonly DOCUMENTS_X=56 DOCUMENTS_Y=153 # Documents 50,140 101x26: the same
 readonly START_X=826 START_Y=69 # sortButton 760,50 132x39: its middle
 # outputTextEdit 210,100 679x471: just inside its corners
 readonly PANE_LEFT=214 PANE_TOP=104 PANE_RIGHT=884 PANE_BOTTOM=566
