@@ -4,6 +4,7 @@
 #include "fixedsizewindows.h"
 #include "lighttext.h"
 #include "mainwindow.h"
+#include "terminationrequests.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon::fromTheme(u"quillmar"_s, QIcon(u":/icons/256x256/quillmar.png"_s)));
     useLightText();
     keepFixedSizeWindowsUnmaximized();
+    closeWindowsOnTermination();
     MainWindow window;
     window.show();
     return QApplication::exec();

@@ -86,6 +86,7 @@ private slots:
     void dropFillsTheField();
     void holdsOneLine_data();
     void holdsOneLine();
+    void dropTakesTheFocus();
 
 private:
     // The field's text with %1 standing for the home folder.
@@ -358,14 +359,14 @@ void TestPathField::holdsOneLine_data()
                                   << u"/home/u/x"_s;
     QTest::newRow("pasted into the middle") << Insertion::PasteKeys << u"/home/u/Downloads"_s << 8 << 0
                                             << u"My Files/\n/etc"_s << u"/home/u/My Files/Downloads"_s;
-    QTest::newRow("pasted over a selection") << Insertion::PasteKeys << u"/home/u/Downloads"_s << 8 << 9
-                                             << u"Music\nVideos"_s << u"/home/u/Music"_s;
-    QTest::newRow("pasted from the menu") << Insertion::PasteMenu << QString() << 0 << 0 << twoLines
-                                          << u"/home/u/My Files"_s;
-    QTest::newRow("one line pasted as it is") << Insertion::PasteKeys << u"/home/"_s << 6 << 0 << u"u/My Files"_s
-                                              << u"/home/u/My Files"_s;
-    QTest::newRow("text of two lines dropped") << Insertion::DropText << u"/home/u/Downloads"_s << 0 << 0
-                                               << twoLines << u"/home/u/My Files"_s;
+    QTest::newRow("pasted over a selection")
+        << Insertion::PasteKeys << u"/home/u/Downloads"_s << 8 << 9 << u"Music\nVideos"_s << u"/home/u/Music"_s;
+    QTest::newRow("pasted from the menu")
+        << Insertion::PasteMenu << QString() << 0 << 0 << twoLines << u"/home/u/My Files"_s;
+    QTest::newRow("one line pasted as it is")
+        << Insertion::PasteKeys << u"/home/"_s << 6 << 0 << u"u/My Files"_s << u"/home/u/My Files"_s;
+    QTest::newRow("text of two lines dropped")
+        << Insertion::DropText << u"/home/u/Downloads"_s << 0 << 0 << twoLines << u"/home/u/My Files"_s;
 }
 
 // What the field shows is what the run sorts: a paste or a drop of several lines leaves the first.
@@ -411,6 +412,21 @@ void TestPathField::holdsOneLine()
     // One step to undo.
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(field->text(), before);
+}
+
+// A folder dropped from elsewhere leaves the keyboard in the field, so that Enter then starts the run.
+void TestPathField::dropTakesTheFocus()
+{
+    writeReport("My Files");
+    WindowDriver driver;
+    auto *field = driver.widget<QLineEdit>("directoryLineEdit");
+    driver.widget("outputTextEdit")->setFocus();
+    QVERIFY(drop(*field, {{u"text/uri-list"_s, withHome(u"file://%1/My%20Files\r\n"_s).toUtf8()}}).first);
+    QCOMPARE(driver.window().focusWidget(), field);
+
+    ModalAnswerer answerer({QMessageBox::No});
+    QTest::keyClick(driver.window().focusWidget(), Qt::Key_Return);
+    QCOMPARE(titles(answerer.boxes()), QStringList{u"Confirmation"_s});
 }
 
 QTEST_MAIN(TestPathField)

@@ -14,7 +14,7 @@ bool BusyWindow::s_busy = false;
 namespace {
 
 // Dimmed, the window's white text on its dark greys and purple still reads at 4.5:1 or more.
-constexpr qreal dimmedOpacity = 0.6;
+constexpr qreal dimmedOpacity = 0.65;
 
 } // namespace
 

@@ -5,10 +5,11 @@
 # keyboard. While the files move, the window answers the manager's pings within a second, and takes no input.
 # With "input": Enter three times, "abc" typed, a click on Documents, Escape and a click on Start, all during the
 # run, act neither during it nor after it. With "close": the manager's close request, Alt+F4, during the run stops
-# it and ends the program at once, with every file whole. With "stalled-at-start" and "stalled-midway": the folder
+# it and ends the program at once, with every file whole; "terminate" does the same with SIGTERM, as a session that
+# ends sends it. With "stalled-at-start" and "stalled-midway": the folder
 # lies on a share (bindfs) whose driver stops answering before Start, or while the files move, as a share does after
 # a laptop's sleep; the window still answers, Alt+F4 ends the program, and every file is whole.
-# Usage: long_run_under_openbox.sh QUILLMAR WMPING input|close|stalled-at-start|stalled-midway
+# Usage: long_run_under_openbox.sh QUILLMAR WMPING input|close|terminate|stalled-at-start|stalled-midway
 set -euo pipefail
 source "$(dirname "$0")/xsession.sh"
 
@@ -16,8 +17,8 @@ binary=$1
 wmping=$2
 disturbance=$3
 case $disturbance in
-input | close | stalled-at-start | stalled-midway) ;;
-*) xs_fail "the disturbance is input, close, stalled-at-start or stalled-midway, not $disturbance" ;;
+input | close | terminate | stalled-at-start | stalled-midway) ;;
+*) xs_fail "the disturbance is input, close, terminate, stalled-at-start or stalled-midway, not $disturbance" ;;
 esac
 
 XS_DIR=$(mktemp -d)
@@ -147,13 +148,19 @@ stalled-*)
     ;;
 esac
 
-if [ "$disturbance" = close ]; then
-    xs_say "Asking the window manager to close the window: Alt+F4"
-    xdotool key alt+F4
+if [ "$disturbance" = close ] || [ "$disturbance" = terminate ]; then
+    if [ "$disturbance" = close ]; then
+        xs_say "Asking the window manager to close the window: Alt+F4"
+        xdotool key alt+F4
+    else
+        xs_say "Ending the session's programs: SIGTERM"
+        kill -TERM "$XS_APP_PID"
+    fi
     wait_until_quillmar_ends 10
     run_goes_on || xs_fail "the run had ended before the close request; make it longer with QUILLMAR_LONG_RUN_FILES"
     expect_every_file_whole
-    xs_say "PASS: Alt+F4 stopped the run after $(moved_so_far) of $files files and ended Quillmar $ENDED_AFTER ms later"
+    xs_say "PASS: the request stopped the run after $(moved_so_far) of $files files and ended Quillmar" \
+        "$ENDED_AFTER ms later"
     exit 0
 fi
 

@@ -139,15 +139,21 @@ xs_type() {
     xdotool type --delay 2 -- "$1"
 }
 
-# Waits for the confirmation box, sends the keys once it has the keyboard, and waits for it to close.
-xs_answer_confirmation() {
-    xs_wait_until "Confirmation box" xs_window_shown '^Confirmation$'
+# Waits for the box of that title, sends the keys once it has the keyboard, and waits for it to close.
+xs_answer_confirmation_titled() {
+    local title=$1
+    shift
+    xs_wait_until "$title box" xs_window_shown "$title"
     local box=$XS_FOUND
     # The box is mapped before it takes the keyboard; a key sent in between goes to the main window.
-    xs_wait_until "keyboard focus on the Confirmation box" xs_has_focus "$box"
-    xs_say "Answering the confirmation with: $*"
+    xs_wait_until "keyboard focus on the $title box" xs_has_focus "$box"
+    xs_say "Answering $title with: $*"
     xdotool key "$@"
-    xs_wait_until "closing of the Confirmation box" xs_window_gone '^Confirmation$'
+    xs_wait_until "closing of the $title box" xs_window_gone "$title"
+}
+
+xs_answer_confirmation() {
+    xs_answer_confirmation_titled '^Confirmation$' "$@"
 }
 
 # Any other visible window than the main one is a box the program opened; a test that did not expect it fails.
