@@ -304,6 +304,11 @@ void TestLongRun::paneStaysWhereScrolled()
     QScrollBar *bar = pane->verticalScrollBar();
     driver.typePath(folder.fixture.path());
 
+    // The first line in view once the user has scrolled; the scroll bar counts lines as drawn, which change as the
+    // lines above are laid out.
+    const auto firstLineInView = [pane] {
+        return pane->cursorForPosition(QPoint(0, 0)).blockNumber();
+    };
     int scrolledTo = -1;
     // Once the pane holds more than a page and shows its end, the wheel turns up.
     const auto showsItsEnd = [bar] {
@@ -316,14 +321,14 @@ void TestLongRun::paneStaysWhereScrolled()
             QWheelEvent wheel(at, pane->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(pane->viewport(), &wheel);
-            scrolledTo = bar->value();
+            scrolledTo = firstLineInView();
         },
         showsItsEnd);
     driver.start({QMessageBox::Yes});
 
     QVERIFY(during.acted);
-    QCOMPARE_LT(scrolledTo, bar->maximum());
-    QCOMPARE(bar->value(), scrolledTo);
+    QCOMPARE_LT(bar->value(), bar->maximum());
+    QCOMPARE(firstLineInView(), scrolledTo);
     QCOMPARE(processFinishedCount(driver.paneLines().last()), folder.count);
 }
 

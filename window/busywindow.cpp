@@ -9,6 +9,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QWidget>
 
+#include <cstdlib>
+
 bool BusyWindow::s_busy = false;
 
 namespace {
@@ -68,6 +70,13 @@ BusyWindow::~BusyWindow()
 void BusyWindow::keepAlive()
 {
     QCoreApplication::processEvents();
+}
+
+void BusyWindow::endProgram() const
+{
+    m_window.hide();
+    keepAlive();
+    std::quick_exit(EXIT_SUCCESS);
 }
 
 bool BusyWindow::eventFilter(QObject *watched, QEvent *event)

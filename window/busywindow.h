@@ -39,6 +39,10 @@ public:
     static void keepAlive();
     // When the close request came that the run has to stop for; nothing while none came.
     std::optional<Clock::time_point> closeRequestedAt() const { return m_closeRequestedAt; }
+    // Takes the window off the screen and ends the program without waiting for anything, as for a close request
+    // that a folder which no longer answers holds up. A thread that waits for such a folder in the system keeps the
+    // process until the folder answers or goes; the window is gone at once all the same.
+    [[noreturn]] void endProgram() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

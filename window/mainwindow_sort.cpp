@@ -20,7 +20,6 @@
 #include <QStatusBar>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -35,6 +34,73 @@ constexpr auto stopWaitedFor = std::chrono::milliseconds(1500);
 QString closingLine(const char *opening, double elapsed, int files)
 {
     return MainWindow::tr(opening).arg(QString::number(elapsed, 'f', 2), QString::number(files));
+}
+
+// A close request that the folder holds up for long ends the program, after lastWords: every move made is whole, so
+// nothing is lost, and the one in hand is finished by the system or never begun.
+void endWhenStopHeldUp(const BusyWindow &busy, const std::function<void()> &lastWords)
+{
+    if (const auto asked = busy.closeRequestedAt(); asked && BusyWindow::Clock::now() - *asked >= stopWaitedFor) {
+        lastWords();
+        busy.endProgram();
+    }
+}
+
+// The chosen folder looked at on a thread of its own, while the window stays alive; nothing when a close request
+// came meanwhile.
+std::optional<ChosenFolder> lookAt(const QString &text, const BusyWindow &busy, QStatusBar &bar)
+{
+    RunProgress progress(bar, text);
+    ChosenFolder chosen = awaitOffThread([&text] { return ChosenFolder::lookAt(text); },
+                                         [&] {
+                                             BusyWindow::keepAlive();
+                                             progress.showLookingAt();
+                                             endWhenStopHeldUp(busy, [] {});
+                                         },
+                                         keptAliveEvery);
+    if (busy.closeRequestedAt())
+        return std::nullopt;
+    return chosen;
+}
+
+struct Walked
+{
+    // The files it considered.
+    int files = 0;
+    bool stopped = false;
+};
+
+// The chosen folder walked on the moving thread, while this one writes the log into the pane as it comes and keeps
+// the window alive; a close request stops the walk. stoppedLine is the closing line of a walk stopped after so many
+// files.
+Walked walk(const ChosenFolder &chosen, RunLog &log, SortRules &rules, PaneWriter &pane, const BusyWindow &busy,
+            QStatusBar &bar, const std::function<QString(int)> &stoppedLine)
+{
+    if (!chosen.folder) {
+        log.unreadable(*chosen.openError);
+        log.close();
+        log.writeTo(pane);
+        return {};
+    }
+    SortWalk walk(*chosen.folder, log, rules);
+    RunProgress progress(bar, shownName(chosen.path));
+    log.writeTo(
+        pane,
+        [&] {
+            pane.showLinesSoFar();
+            BusyWindow::keepAlive();
+            progress.show(walk.progress());
+            if (busy.closeRequestedAt()) {
+                walk.stop();
+                endWhenStopHeldUp(busy, [&] {
+                    pane.appendLine(stoppedLine(walk.progress().considered));
+                    pane.finish();
+                    BusyWindow::keepAlive();
+                });
+            }
+        },
+        keptAliveEvery);
+    return {walk.progress().considered, walk.progress().stopped};
 }
 
 } // namespace
@@ -94,30 +160,8 @@ void MainWindow::sortFiles()
     // the run. No call that the file system may hold up is made on this thread.
     std::optional<BusyWindow> busy;
     busy.emplace(*this, QList<QWidget *>{directoryLineEdit, ui->sortButton, ui->frame, ui->frame_3});
-    const auto elapsed = [start] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    // A close request that a folder holds up for long ends the program: every move made is whole, so nothing is
-    // lost, and the one in hand is finished by the system or never begun.
-    const auto endWhenStopHeldUp = [&busy](const std::function<void()> &lastWords) {
-        if (const auto asked = busy->closeRequestedAt(); asked && BusyWindow::Clock::now() - *asked >= stopWaitedFor) {
-            lastWords();
-            std::quick_exit(EXIT_SUCCESS);
-        }
-    };
-
-    std::optional<ChosenFolder> chosen;
-    {
-        RunProgress progress(*statusBar(), sourceDir);
-        chosen = awaitOffThread([&sourceDir] { return ChosenFolder::lookAt(sourceDir); },
-                                [&] {
-                                    BusyWindow::keepAlive();
-                                    progress.showLookingAt();
-                                    endWhenStopHeldUp([] {});
-                                },
-                                keptAliveEvery);
-    }
-    if (busy->closeRequestedAt())
+    const std::optional<ChosenFolder> chosen = lookAt(sourceDir, *busy, *statusBar());
+    if (!chosen)
         return;
 
     if (chosen->isCurrentFolder) {
@@ -138,43 +182,13 @@ void MainWindow::sortFiles()
     pane.appendLine(tr("Result Summary: "));
     RunLog log(chosen->path);
     WalkRules rules(*this);
+    const auto elapsed = [start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     const auto stoppedLine = [&elapsed](int files) {
         return closingLine(QT_TR_NOOP("Process Stopped in %1 seconds with %2 file(s)."), elapsed(), files);
     };
-    int totalFileCounts = 0;
-    bool stopped = false;
-    {
-        std::optional<SortWalk> walk;
-        if (chosen->folder) {
-            walk.emplace(*chosen->folder, log, rules);
-        } else {
-            log.unreadable(*chosen->openError);
-            log.close();
-        }
-        RunProgress progress(*statusBar(), shownName(chosen->path));
-        log.writeTo(
-            pane,
-            [&] {
-                pane.showLinesSoFar();
-                BusyWindow::keepAlive();
-                if (!walk)
-                    return;
-                progress.show(walk->progress());
-                if (busy->closeRequestedAt()) {
-                    walk->stop();
-                    endWhenStopHeldUp([&] {
-                        pane.appendLine(stoppedLine(walk->progress().considered));
-                        pane.finish();
-                        outputTextEdit->repaint();
-                    });
-                }
-            },
-            keptAliveEvery);
-        if (walk) {
-            totalFileCounts = walk->progress().considered;
-            stopped = walk->progress().stopped;
-        }
-    }
+    const auto [totalFileCounts, stopped] = walk(*chosen, log, rules, pane, *busy, *statusBar(), stoppedLine);
 
     if (stopped) {
         pane.appendLine(stoppedLine(totalFileCounts));

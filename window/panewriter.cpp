@@ -50,6 +50,11 @@ void PaneWriter::appendLine(const QString &line)
 
 void PaneWriter::insertSlice()
 {
+    // Whether the view shows the end is known only before the text grows.
+    if (!m_followsEnd) {
+        const QScrollBar *scrollBar = m_pane->verticalScrollBar();
+        m_followsEnd = scrollBar->value() == scrollBar->maximum();
+    }
     m_cursor.movePosition(QTextCursor::End);
     m_cursor.insertText(m_slice);
     m_inserted += m_slice.size();
@@ -66,17 +71,13 @@ void PaneWriter::settleScrollBarOnce()
     }
 }
 
-bool PaneWriter::followsEnd() const
+void PaneWriter::showEndWhereFollowed()
 {
-    // Slices put in since the end was last shown leave the view where it was: at or below that end, it follows.
-    return m_pane->verticalScrollBar()->value() >= m_endShown;
-}
-
-void PaneWriter::showEnd()
-{
-    QScrollBar *scrollBar = m_pane->verticalScrollBar();
-    scrollBar->setValue(scrollBar->maximum());
-    m_endShown = scrollBar->value();
+    if (m_followsEnd.value_or(true)) {
+        QScrollBar *scrollBar = m_pane->verticalScrollBar();
+        scrollBar->setValue(scrollBar->maximum());
+    }
+    m_followsEnd.reset();
 }
 
 void PaneWriter::showLinesSoFar()
@@ -85,10 +86,8 @@ void PaneWriter::showLinesSoFar()
     if (m_slice.isEmpty() || now - m_shownAt < shownEvery)
         return;
     m_shownAt = now;
-    const bool following = followsEnd();
     insertSlice();
-    if (following)
-        showEnd();
+    showEndWhereFollowed();
     letGoOfLinesAbove();
 }
 
@@ -106,17 +105,14 @@ void PaneWriter::letGoOfLinesAbove()
 
 void PaneWriter::finish()
 {
-    const bool following = followsEnd();
     if (!m_slice.isEmpty())
         insertSlice();
     settleScrollBarOnce();
     m_slice.squeeze();
-    if (!following)
-        return;
-    // A selection the user made keeps its place.
-    if (!m_pane->textCursor().hasSelection()) {
+    // A selection the user made keeps its place, and so does the view the user scrolled.
+    if (m_followsEnd.value_or(true) && !m_pane->textCursor().hasSelection()) {
         m_cursor.movePosition(QTextCursor::End);
         m_pane->setTextCursor(m_cursor);
     }
-    showEnd();
+    showEndWhereFollowed();
 }

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 
 #include <chrono>
+#include <optional>
 
 class QPlainTextEdit;
 
@@ -35,8 +36,8 @@ private:
 
     void insertSlice();
     void settleScrollBarOnce();
-    bool followsEnd() const;
-    void showEnd();
+    // Brings the end into view where the view showed it before the last slices came.
+    void showEndWhereFollowed();
     void letGoOfLinesAbove();
 
     QPlainTextEdit *m_pane;
@@ -44,8 +45,8 @@ private:
     QString m_slice;
     qsizetype m_inserted = 0;
     Clock::time_point m_shownAt;
-    // The scroll bar's place when the end was last shown.
-    int m_endShown = 0;
+    // Whether the view showed the end before the slices put in since it was last brought there.
+    std::optional<bool> m_followsEnd;
     // The lines in view when the window last drew the pane, the first and the last.
     int m_drawnFrom = 0;
     int m_drawnTo = 0;

@@ -62,12 +62,12 @@ some_moved() {
     [ "$(moved_so_far)" -gt 0 ]
 }
 
-# Every file whole, at its old name or in Uncategorized.
+# Every file whole, at its old name or in Uncategorized; a move stopped between its hard link and the removal of the
+# old name leaves one file with both names, which the next run finishes.
 expect_every_file_whole() {
-    local left moved
-    left=$(find "$downloads" -maxdepth 1 -name '*.qlw' | wc -l)
-    moved=$(moved_so_far)
-    [ $((left + moved)) -eq "$files" ] || xs_fail "$left files left and $moved moved, of $files"
+    local found
+    found=$(find "$downloads" -name '*.qlw' -printf '%i\n' | sort -u | wc -l)
+    [ "$found" -eq "$files" ] || xs_fail "$found of the $files files are left"
     [ -z "$(find "$downloads" -type f -size +0)" ] || xs_fail "a file changed its contents"
 }
 
@@ -135,14 +135,19 @@ expect_answers_ping
 [ "$disturbance" = stalled-at-start ] || expect_run_goes_on "the window answered the ping"
 expect_answers_ping
 
+# A move that the stopped driver had already taken up holds the process in the system, whatever signal it gets,
+# until the driver answers: the window must be gone all the same, and the process end once the share answers.
 case $disturbance in
 stalled-*)
     xs_say "Asking the window manager to close the window: Alt+F4"
+    start=$(date +%s%N)
     xdotool key alt+F4
-    wait_until_quillmar_ends 10
+    xs_wait_until "the window gone" xs_window_gone '^Quillmar$'
+    gone_after=$((($(date +%s%N) - start) / 1000000))
     kill -CONT "$BINDFS_PID"
+    wait_until_quillmar_ends 10
     expect_every_file_whole
-    xs_say "PASS: the window answered pings while the share did not; Quillmar ended $ENDED_AFTER ms after Alt+F4," \
+    xs_say "PASS: the window answered pings while the share did not, and went $gone_after ms after Alt+F4;" \
         "$(moved_so_far) of $files files moved, every one whole"
     exit 0
     ;;
