@@ -11,9 +11,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/resource.h>
 #include <string_view>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -9,8 +9,8 @@
 #include <list>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <sys/types.h>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 

@@ -158,20 +158,13 @@ bool NoReplaceMove::moveOntoPlaceholder(const OpenFolder &from, const std::strin
 bool NoReplaceMove::moveEntry(const OpenFolder &from, const std::string &name, const OpenFolder &to,
                               const std::string &newName)
 {
-    switch (m_method) {
-    case Method::Rename:
+    if (m_method == Method::Rename) {
         if (const std::optional<bool> renamed = rename(from, name, to, newName))
             return *renamed;
         m_method = Method::Link;
-        return placeholder(from, name, to, newName);
-    case Method::Link:
-        return placeholder(from, name, to, newName);
-    case Method::Placeholder:
-    case Method::RenameThatRefuses:
-    case Method::CheckThenRename:
-        return move(from, name, to, newName);
     }
-    return false;
+    // Every other way ends in one rename; in place of the hard link, a placeholder holds the new name.
+    return m_method == Method::Link ? placeholder(from, name, to, newName) : move(from, name, to, newName);
 }
 
 bool NoReplaceMove::plainRename(const OpenFolder &from, const std::string &name, const OpenFolder &to,

@@ -863,6 +863,23 @@ TEST(Placeholders, LookalikeIsTheUsersFile)
 // system, and the file keeps that name alone; a copy, or a hard link of another file, is another file.
 namespace {
 
+// A song in Downloads, on its way to Audios, in a folder of the test's own or on a mount of the kind given.
+struct SongFolders
+{
+    explicit SongFolders(std::optional<FuseMount::Kind> kind) : folder(kind)
+    {
+        if (!folder.isReady())
+            return;
+        fs::create_directories(from);
+        fs::create_directories(to);
+        writeFile(from / "song.mp3", "moving");
+    }
+
+    const TestFolder folder;
+    const fs::path from = folder.path() / "Downloads";
+    const fs::path to = folder.path() / "Audios";
+};
+
 enum class AtTheName { LeftByStoppedRun, HardLink, Copy, HardLinkOfAnotherFile };
 
 struct SecondNameCase
@@ -886,13 +903,10 @@ class SecondName : public testing::TestWithParam<SecondNameCase>
 TEST_P(SecondName, IsWhereTheMoveEnds)
 {
     const SecondNameCase &row = GetParam();
-    const TestFolder folder(row.kind);
-    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
-    const fs::path from = folder.path() / "Downloads";
-    const fs::path to = folder.path() / "Audios";
-    fs::create_directories(from);
-    fs::create_directories(to);
-    writeFile(from / "song.mp3", "moving");
+    const SongFolders songs(row.kind);
+    ASSERT_TRUE(songs.folder.isReady()) << "cannot be mounted here: " << songs.folder.error();
+    const fs::path &from = songs.from;
+    const fs::path &to = songs.to;
     for (const std::string &name : row.taken)
         writeFile(to / name, "taken");
     switch (row.atTheName) {
@@ -908,8 +922,8 @@ TEST_P(SecondName, IsWhereTheMoveEnds)
         writeFile(to / "song.mp3", "moving");
         break;
     case AtTheName::HardLinkOfAnotherFile:
-        writeFile(folder.path() / "other.mp3", "moving");
-        fs::create_hard_link(folder.path() / "other.mp3", to / "song.mp3");
+        writeFile(songs.folder.path() / "other.mp3", "moving");
+        fs::create_hard_link(songs.folder.path() / "other.mp3", to / "song.mp3");
         break;
     }
     const OpenFolder source = OpenFolder::open(from.string());
@@ -984,19 +998,16 @@ class NewerVersion : public testing::TestWithParam<std::optional<FuseMount::Kind
 
 TEST_P(NewerVersion, SavedAtTheOldNameIsKept)
 {
-    const TestFolder folder(GetParam());
-    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
-    const fs::path from = folder.path() / "Downloads";
-    const fs::path to = folder.path() / "Audios";
-    fs::create_directories(from);
-    fs::create_directories(to);
-    writeFile(from / "song.mp3", "moving");
+    const SongFolders songs(GetParam());
+    ASSERT_TRUE(songs.folder.isReady()) << "cannot be mounted here: " << songs.folder.error();
+    const fs::path &from = songs.from;
+    const fs::path &to = songs.to;
     ASSERT_TRUE(runStoppedAt(Moment::BeforeRemovalOfOldName, from, to, Method::Link))
         << "the run did not stop where it was meant to";
-    writeFile(folder.path() / "newer.mp3", "newer");
+    writeFile(songs.folder.path() / "newer.mp3", "newer");
     const OpenFolder source = OpenFolder::open(from.string());
     NoReplaceMove mover = NoReplaceMove::forFolder(source);
-    saver = {source.fd(), "song.mp3", (folder.path() / "newer.mp3").string(), (from / "song.mp3").string()};
+    saver = {source.fd(), "song.mp3", (songs.folder.path() / "newer.mp3").string(), (from / "song.mp3").string()};
 
     const FreeNameMove moved = moveToFreeName(mover, source, "song.mp3", OpenFolder::open(to.string()));
     const bool saved = saver.path.empty();
@@ -1044,13 +1055,10 @@ class StoppedAtSecondName : public testing::TestWithParam<SecondNameStopCase>
 TEST_P(StoppedAtSecondName, LeavesNothingUnexplained)
 {
     const SecondNameStopCase &row = GetParam();
-    const TestFolder folder(row.kind);
-    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
-    const fs::path from = folder.path() / "Downloads";
-    const fs::path to = folder.path() / "Audios";
-    fs::create_directories(from);
-    fs::create_directories(to);
-    writeFile(from / "song.mp3", "moving");
+    const SongFolders songs(row.kind);
+    ASSERT_TRUE(songs.folder.isReady()) << "cannot be mounted here: " << songs.folder.error();
+    const fs::path &from = songs.from;
+    const fs::path &to = songs.to;
     // Where hard links are the way, as a run learns it; the kernel's own rename refuses a taken name.
     const Method method = row.kind ? Method::Link : Method::Rename;
     ASSERT_TRUE(runStoppedAt(Moment::BeforeRemovalOfOldName, from, to, Method::Link));
@@ -1075,10 +1083,8 @@ INSTANTIATE_TEST_SUITE_P(
     Moments, StoppedAtSecondName,
     testing::Values(
         // The rename that refuses a taken name takes the file to the next number, which then goes again.
-        SecondNameStopCase{"LocalAfterRename",
-                           std::nullopt,
-                           Moment::AfterRename,
-                           {{"song.mp3", "moving"}, {"song1.mp3", "moving"}}},
+        SecondNameStopCase{
+            "LocalAfterRename", std::nullopt, Moment::AfterRename, {{"song.mp3", "moving"}, {"song1.mp3", "moving"}}},
         SecondNameStopCase{"LocalBeforeRemoval",
                            std::nullopt,
                            Moment::BeforeRemovalOfOldName,
