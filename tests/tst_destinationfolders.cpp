@@ -406,6 +406,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CaseCase{"ExfatExtensionOnly", FuseMount::Kind::Exfat, {"Audios/mP3"}, "Audios/mP3"},
                     // Where case counts, another folder in another case is not the one asked for.
                     CaseCase{"LocalIsAnotherFolder", std::nullopt, {"audios/mp3"}, "Audios/Mp3"},
+                    CaseCase{"LocalBesideOthersInOtherCase",
+                             std::nullopt,
+                             {"aUDIOS/mP3", "audios/mp3", "Audios/Mp3"},
+                             "Audios/Mp3"},
                     CaseCase{"NtfsIsAnotherFolder", FuseMount::Kind::Ntfs, {"audios/mp3"}, "Audios/Mp3"}),
     [](const testing::TestParamInfo<CaseCase> &row) { return row.param.label; });
 

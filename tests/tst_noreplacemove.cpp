@@ -598,6 +598,8 @@ struct Saver
     std::string name;
     std::string newerVersion;
     std::string path;
+    // Where FUSE refuses the rename that refuses a taken name, such a rename takes nothing away.
+    bool renamesRefusing = true;
     bool looked = false;
 };
 Saver saver;
@@ -624,7 +626,8 @@ namespace {
 // The rename, as a faulty driver may do it.
 int renameWith(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
 {
-    saveWhenDue(fromFolder, from);
+    if (flags == 0 || saver.renamesRefusing)
+        saveWhenDue(fromFolder, from);
     const Fault doing = std::exchange(fault, Fault::None);
     if (doing == Fault::RemovesTheOldName) {
         ::syscall(SYS_unlinkat, fromFolder, from, 0);
@@ -651,9 +654,14 @@ extern "C" int renameat(int fromFolder, const char *from, int toFolder, const ch
     return result;
 }
 
+// A name that another program removes right after the move's next rename that succeeds, once.
+std::string removedAfterRename;
+
 extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
 {
     const int result = renameWith(fromFolder, from, toFolder, to, flags);
+    if (result == 0 && !removedAfterRename.empty())
+        ::syscall(SYS_unlinkat, AT_FDCWD, std::exchange(removedAfterRename, {}).c_str(), 0);
     if (stopAt == Moment::AfterRename && result == 0)
         stopHere();
     return result;
@@ -1007,7 +1015,8 @@ TEST_P(NewerVersion, SavedAtTheOldNameIsKept)
     writeFile(songs.folder.path() / "newer.mp3", "newer");
     const OpenFolder source = OpenFolder::open(from.string());
     NoReplaceMove mover = NoReplaceMove::forFolder(source);
-    saver = {source.fd(), "song.mp3", (songs.folder.path() / "newer.mp3").string(), (from / "song.mp3").string()};
+    saver = {source.fd(), "song.mp3", (songs.folder.path() / "newer.mp3").string(), (from / "song.mp3").string(),
+             !GetParam()};
 
     const FreeNameMove moved = moveToFreeName(mover, source, "song.mp3", OpenFolder::open(to.string()));
     const bool saved = saver.path.empty();
@@ -1026,6 +1035,26 @@ INSTANTIATE_TEST_SUITE_P(Mounts, NewerVersion,
                          [](const testing::TestParamInfo<std::optional<FuseMount::Kind>> &row) {
                              return !row.param ? "Local" : *row.param == FuseMount::Kind::Bindfs ? "Bindfs" : "Ntfs";
                          });
+
+// The second name goes meanwhile, as when the user deletes it, while the file leaves its old name for the next free
+// number: the file keeps that one, which is now its only name.
+TEST(SecondNameGoneMeanwhile, LeavesTheFileItsNewName)
+{
+    const SongFolders songs(std::nullopt);
+    ASSERT_TRUE(runStoppedAt(Moment::BeforeRemovalOfOldName, songs.from, songs.to, Method::Link));
+    removedAfterRename = (songs.to / "song.mp3").string();
+
+    NoReplaceMove mover;
+    const FreeNameMove moved =
+        moveToFreeName(mover, OpenFolder::open(songs.from.string()), "song.mp3", OpenFolder::open(songs.to.string()));
+    const bool removed = removedAfterRename.empty();
+    removedAfterRename.clear();
+
+    EXPECT_TRUE(removed) << "the file never left its old name by a rename";
+    EXPECT_EQ(moved.newName, "song1.mp3");
+    EXPECT_TRUE(fs::is_empty(songs.from));
+    EXPECT_EQ(contentsOf(songs.to), (std::map<std::string, std::string>{{"song1.mp3", "moving"}}));
+}
 
 // A run stopped at any moment while a file leaves its old name for a second name of it: what a stop leaves either
 // holds the file with another of its names, or is finished or reported by the next run.
