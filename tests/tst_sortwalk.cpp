@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace Qt::Literals::StringLiterals;
@@ -27,7 +28,8 @@ class StoppingRules : public SortRules
 public:
     explicit StoppingRules(int stopAfter) : m_stopAfter(stopAfter) {}
 
-    SortWalk *walk = nullptr;
+    // Set once the walk, which starts as it is made, exists.
+    std::atomic<SortWalk *> walk = nullptr;
     std::atomic<int> asked = 0;
     std::atomic<int> sorted = 0;
 
@@ -40,8 +42,11 @@ public:
     void sort(const std::string &name, SortRun &run) override
     {
         run.moveFile(name, run.destinationFolder("Moved"));
-        if (++sorted == m_stopAfter)
-            walk->stop();
+        if (++sorted != m_stopAfter)
+            return;
+        while (!walk)
+            std::this_thread::yield();
+        walk.load()->stop();
     }
 
 private:
