@@ -30,6 +30,7 @@ private slots:
     void lineOfEachOutcome();
     void linesFromAnotherThreadArriveInOrder();
     void slowMovesKeepTheWindowAlive();
+    void destinationsAreReadOnTheMovingThread();
     void foldersAreShownAsTheyAre();
     void errorsAreShownAsNamesAre();
 };
@@ -175,6 +176,36 @@ void TestRunLog::slowMovesKeepTheWindowAlive()
     QCOMPARE_GE(calls, 10);
     QCOMPARE(sink.lines.size(), 4);
     QCOMPARE(sink.lines[2], u"Moved: %1/c -> %1/c"_s.arg(QString::fromStdString(chosen)));
+}
+
+// The moving thread reads a destination folder's names while the window's thread writes the lines before.
+void TestRunLog::destinationsAreReadOnTheMovingThread()
+{
+    const TemporaryFolder temp;
+    const std::string chosen = temp.path().string();
+    std::filesystem::create_directory(temp.path() / "Documents");
+    writeFile(temp.path() / "Documents" / "caf\u00E9-700.pdf", "held");
+    const OpenFolder documents = OpenFolder::open(chosen + "/Documents");
+    constexpr int count = 2000;
+    const auto nameOf = [](int i) {
+        return "cafe\u0301-" + std::to_string(i) + ".pdf";
+    };
+    RunLog log(chosen);
+    LineList sink;
+    {
+        const std::jthread moving([&] {
+            for (int i = 0; i < count; ++i)
+                log.moved("report-" + std::to_string(i) + ".pdf", documents, "report-" + std::to_string(i) + ".pdf");
+            for (int i = 0; i < count; ++i)
+                log.moved(nameOf(i), documents, nameOf(i));
+            log.close();
+        });
+        log.writeTo(sink);
+    }
+    QCOMPARE(sink.lines.size(), 2 * count);
+    const QString path = QString::fromStdString(chosen);
+    QCOMPARE(sink.lines[count + 699], u"Moved: %1/cafe\u0301-699.pdf -> %1/Documents/cafe\u0301-699.pdf"_s.arg(path));
+    QCOMPARE(sink.lines[count + 700], u"Moved: %1/cafe\\u0301-700.pdf -> %1/Documents/cafe\\u0301-700.pdf"_s.arg(path));
 }
 
 // The chosen folder's path in every kind of line is shown as a name is, its line breaks escaped, but never apart: only
