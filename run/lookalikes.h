@@ -40,7 +40,8 @@ private:
 
 // The names that the folders files move into already hold, which may be a million from earlier runs. A folder is read
 // once in a run, the first time a name that is not in the shared form moves into it; the names this run moves into it
-// later come from the chosen folder, whose look-alikes LookAlikes tells.
+// later are the chosen folder's, numbered at most, which LookAlikes compares. A later file that takes over a name that
+// was there when the folder was read, its own placeholder, may be shown apart though it need not be.
 class DestinationLookAlikes
 {
 public:

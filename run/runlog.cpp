@@ -167,7 +167,8 @@ void RunLog::write(const std::vector<Entry> &batch, const LineTexts &texts, LogS
     for (const Entry &entry : batch) {
         switch (entry.kind) {
         case Kind::Moved: {
-            // The new name is the old one, numbered at most, and either is shown apart with the other.
+            // The new name is the old one, numbered at most: where either looks like another name, both are shown
+            // apart.
             const bool apart = entry.apartInDestination || m_lookAlikes.showsApart(entry.name);
             sink.appendLine(texts.moved.filled(shownIn(m_chosenPath, entry.name, apart),
                                                shownIn(entry.to->path(), entry.detail, apart)));

@@ -55,7 +55,7 @@ private:
     {
         Kind kind;
         Stray::Kind strayKind = {};
-        // Where a moved file's new name looks like a name its destination folder already held.
+        // Whether a moved file's new name is shown apart from the names its destination folder held.
         bool apartInDestination = false;
         // Where a moved file went.
         const OpenFolder *to = nullptr;
