@@ -3,9 +3,9 @@
 
 #include "destinationfolders.h"
 
+#include "asciicase.h"
 #include "folderentries.h"
 #include "systemerror.h"
-#include "tables.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,16 +57,9 @@ private:
 // name with the case of each ASCII letter turned over.
 std::string inOtherCase(std::string name)
 {
-    for (char &c : name) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-            c = static_cast<char>(c ^ 0x20);
-    }
+    for (char &c : name)
+        c = asciiLower(c) == c ? asciiUpper(c) : asciiLower(c);
     return name;
-}
-
-bool equalButForCase(std::string_view one, std::string_view other)
-{
-    return std::ranges::equal(one, other, {}, asciiLower, asciiLower);
 }
 
 // The name of the entry that name finds in folder, as it stands there. A file system that finds it by the name in
@@ -83,7 +76,7 @@ std::string asItStands(const OpenFolder &folder, const std::string &name)
         for (FolderEntries entries(folder); const auto entry = entries.next();) {
             if (entry->name == name)
                 return name;
-            if (!found && equalButForCase(entry->name, name))
+            if (!found && equalsIgnoringAsciiCase(entry->name, name))
                 found.emplace(entry->name);
         }
     } catch (const std::filesystem::filesystem_error &) {

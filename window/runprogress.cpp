@@ -22,7 +22,7 @@ constexpr auto waitingAfter = std::chrono::seconds(1);
 
 QString waitingFor(const QString &folder)
 {
-    return QCoreApplication::translate("MainWindow", "Waiting for %1…").arg(folder);
+    return QCoreApplication::translate("SortRun", "Waiting for %1…").arg(folder);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ void RunProgress::show(const WalkProgress &walk)
         // Names that appear during the walk, such as the folders it makes, may be listed too.
         const int done = std::min(walk.done.load(std::memory_order_relaxed), total);
         const QLocale locale;
-        m_bar.showMessage(QCoreApplication::translate("MainWindow", "Sorting: %1 of %2 files")
+        m_bar.showMessage(QCoreApplication::translate("SortRun", "Sorting: %1 of %2 files")
                               .arg(locale.toString(done), locale.toString(total)));
     }
 }
