@@ -166,7 +166,8 @@ private:
 };
 
 // A drop replaces the field's text instead of going in where the mouse lets go, which would run two paths together,
-// and accepts file managers that offer only text/uri-list. Text dragged within the field moves as in any field.
+// and accepts file managers that offer only text/uri-list. Every drop comes from elsewhere: the field, as Qt's line
+// edits are, starts no drag of its own text.
 class FolderDrops : public QObject
 {
     Q_OBJECT
@@ -180,8 +181,6 @@ protected:
         if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
             return false;
         auto *drop = static_cast<QDropEvent *>(event);
-        if (drop->source() == &m_field)
-            return false;
         const std::optional<QString> text = m_field.isReadOnly() ? std::nullopt : droppedText(*drop->mimeData());
         if (!text || !acceptAsCopy(*drop)) {
             drop->ignore();
