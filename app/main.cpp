@@ -4,17 +4,34 @@
 #include "fixedsizewindows.h"
 #include "lighttext.h"
 #include "mainwindow.h"
+#include "themeicon.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The program's own copy of its icon, read as the PNG it is: left to find the format, Qt would first load every image
+// plugin to ask each whether it reads the file.
+QIcon builtInIcon()
+{
+    QImageReader reader(u":/icons/256x256/quillmar.png"_s, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     // The icon installed in the desktop's theme, or the program's own copy where it is not installed.
-    QApplication::setWindowIcon(QIcon::fromTheme(u"quillmar"_s, QIcon(u":/icons/256x256/quillmar.png"_s)));
+    const QIcon installed = themeIcon(u"quillmar"_s);
+    QApplication::setWindowIcon(installed.isNull() ? builtInIcon() : installed);
     useLightText();
     keepFixedSizeWindowsUnmaximized();
     MainWindow window;
