@@ -7,6 +7,7 @@
 # a click on Start, all made during the run; with "close": the manager's close request, Alt+F4, made during the run.
 # Usage: long_run_under_openbox.sh QUILLMAR WMPING input|close
 set -euo pipefail
+# shellcheck source=xsession.sh
 source "$(dirname "$0")/xsession.sh"
 
 binary=$1
