@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fixedsizewindows.h"
+#include "fontconfiguration.h"
 #include "lighttext.h"
 #include "mainwindow.h"
 #include "themeicon.h"
@@ -10,6 +11,8 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,12 +31,14 @@ QIcon builtInIcon()
 
 int main(int argc, char **argv)
 {
+    std::jthread fontConfiguration = readFontConfigurationAhead();
     QApplication app(argc, argv);
     // The icon installed in the desktop's theme, or the program's own copy where it is not installed.
     const QIcon installed = themeIcon(u"quillmar"_s);
     QApplication::setWindowIcon(installed.isNull() ? builtInIcon() : installed);
     useLightText();
     keepFixedSizeWindowsUnmaximized();
+    fontConfiguration.join();
     MainWindow window;
     window.show();
     return QApplication::exec();
