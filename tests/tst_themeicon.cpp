@@ -33,7 +33,7 @@ private slots:
 
 namespace {
 
-// An index of a theme whose icons lie in the folders, each of one fixed size.
+// An index of a theme whose icons lie in the folders, each of one fixed size, applications' icons in those named apps.
 QByteArray index(const QStringList &folders, const QString &inherits = QString())
 {
     QByteArray text = "[Icon Theme]\nName=Test\nComment=Icons of the test\n";
@@ -41,7 +41,8 @@ QByteArray index(const QStringList &folders, const QString &inherits = QString()
         text += "Inherits=" + inherits.toUtf8() + '\n';
     text += "Directories=" + folders.join(u',').toUtf8() + "\n";
     for (const QString &folder : folders)
-        text += "\n[" + folder.toUtf8() + "]\nSize=48\nContext=Applications\nType=Fixed\n";
+        text += "\n[" + folder.toUtf8() +
+                "]\nSize=48\nContext=" + (folder.endsWith(u"/apps"_s) ? "Applications" : "Actions") + "\nType=Fixed\n";
     return text;
 }
 
@@ -109,8 +110,12 @@ void TestThemeIcon::found_data()
     QTest::newRow("in the fallback folder") << u"quillmar"_s << Files{{u"pixmaps/quillmar.png"_s, icon}} << true;
     QTest::newRow("in the fallback folder as XPM")
         << u"quillmar"_s << Files{{u"pixmaps/quillmar.xpm"_s, picture("XPM")}} << true;
+    // Qt 6.8 looks for the shorter names outside the folders of applications' icons and file types' only.
     QTest::newRow("under the name cut at a dash")
-        << u"quillmar-start"_s << besideHicolor({{u"icons/hicolor/48x48/apps/quillmar.png"_s, icon}}) << true;
+        << u"quillmar-start"_s
+        << besideHicolor({{u"icons/hicolor/index.theme"_s, index({u"48x48/apps"_s, u"48x48/actions"_s})},
+                          {u"icons/hicolor/48x48/actions/quillmar.png"_s, icon}})
+        << true;
 }
 
 void TestThemeIcon::found()
