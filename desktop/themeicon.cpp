@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,8 +72,8 @@ QByteArrayList fileNames(const QString &name, std::initializer_list<const char *
     return files;
 }
 
-// A thousand of these run for hicolor alone, whose Debian package makes all its folders: access() costs a quarter of
-// what QFileInfo does. Qt's own resources, which hold no theme of ours, are the one place it cannot see.
+// Some seven hundred of these run for hicolor alone, whose Debian package makes all of its folders: access() costs a
+// quarter of what QFileInfo does. It cannot see into Qt's resources, the one search path that is no folder.
 bool holdsAny(const QByteArray &folder, const QByteArrayList &files)
 {
     return std::any_of(files.cbegin(), files.cend(), [&folder](const QByteArray &file) {
