@@ -10,6 +10,7 @@ set -euo pipefail
 if [ -z "${XS_IN_SESSION:-}" ]; then
     XS_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 fi
+# shellcheck source=xsession.sh
 source "$(dirname "$0")/xsession.sh"
 
 binary=$1

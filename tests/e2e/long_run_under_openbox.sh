@@ -11,6 +11,7 @@
 # a laptop's sleep; the window still answers, Alt+F4 ends the program, and every file is whole.
 # Usage: long_run_under_openbox.sh QUILLMAR WMPING input|close|terminate|stalled-at-start|stalled-midway
 set -euo pipefail
+# shellcheck source=xsession.sh
 source "$(dirname "$0")/xsession.sh"
 
 binary=$1
