@@ -47,7 +47,7 @@ public:
         std::optional<TextRange> unit = unitAt(offset, boundary);
         if (unit)
             unit = unit->start == 0 || boundary == QAccessible::NoBoundary ? TextRange{0, 0}
-                                                                            : unitAround(unit->start - 1, boundary);
+                                                                           : unitAround(unit->start - 1, boundary);
         return answer(unit, startOffset, endOffset);
     }
 
@@ -58,7 +58,7 @@ public:
         if (unit) {
             const int count = characterCount();
             unit = unit->end >= count || boundary == QAccessible::NoBoundary ? TextRange{count, count}
-                                                                              : unitAround(unit->end, boundary);
+                                                                             : unitAround(unit->end, boundary);
         }
         return answer(unit, startOffset, endOffset);
     }
@@ -242,12 +242,14 @@ public:
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        // The field's caret tells where its text starts, scrolled as the field has it.
+        // The field's caret, drawn in the middle of the box it gives, tells where its text starts, scrolled as the
+        // field has it.
         const QRect caret = field().inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const qreal origin = caret.center().x() - line.cursorToX(field().cursorPosition());
-        const auto [left, right] = std::minmax(line.cursorToX(offset), line.cursorToX(offset + 1));
-        const QRect character(QPoint(qRound(origin + left), caret.top()),
-                              QPoint(qRound(origin + right) - 1, caret.bottom()));
+        const qreal origin = caret.left() + caret.width() / 2.0 - line.cursorToX(field().cursorPosition());
+        const qreal from = line.cursorToX(offset);
+        const qreal to = line.cursorToX(offset + 1);
+        const QRect character(QPoint(qRound(origin + std::min(from, to)), caret.top()),
+                              QPoint(qRound(origin + std::max(from, to)) - 1, caret.bottom()));
         return {field().mapToGlobal(character.topLeft()), character.size()};
     }
 
@@ -338,10 +340,10 @@ public:
             return {};
         QTextCursor cursor(pane().document());
         cursor.setPosition(offset);
-        // The pane draws the caret across the point where the character starts.
+        // The pane's caret is a line where the character starts.
         const QRect caret = pane().cursorRect(cursor);
         const int width = std::max(QFontMetrics(pane().font()).horizontalAdvance(text(offset, offset + 1)), 1);
-        const QRect character(caret.center().x(), caret.top(), width, caret.height());
+        const QRect character(caret.left(), caret.top(), width, caret.height());
         return {pane().viewport()->mapToGlobal(character.topLeft()), character.size()};
     }
 
