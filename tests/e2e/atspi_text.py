@@ -5,9 +5,9 @@
 before and after every offset, with every boundary and granularity AT-SPI has, and the line at the caret as Orca
 builds it from the attribute runs. Exits 1 naming the first wrong or missing answer.
 
-Usage: atspi_text.py present PID        exits 0 once the program's window is on the accessibility bus, else 1
-       atspi_text.py field PID TIMEOUT  edits the path field through AT-SPI, moves its caret with the keyboard
-       atspi_text.py pane PID TIMEOUT   reads the log pane after a run
+Usage: atspi_text.py field PID TIMEOUT FOLDER  edits the path field through AT-SPI, moves its caret with the
+                                               keyboard, and leaves FOLDER in it
+       atspi_text.py pane PID TIMEOUT          reads the log pane after a run
 
 A call that never returns freezes the program for good; one unanswered within a second is caught, and it fails once
 the program then answers nothing at all within TIMEOUT seconds, so that a loaded machine's slow answer passes."""
@@ -192,9 +192,9 @@ class Reader:
                       lambda: self.heard_from(control, "object:text-caret-moved", detail1=caret))
 
 
-def check_field(reader):
+def check_field(reader, folder):
     field = reader.control("Directory to sort")
-    for text in TEXTS:
+    for text in TEXTS + [folder]:
         reader.heard.clear()
         if not reader.ask("set_text_contents", Atspi.EditableText.set_text_contents, field, text):
             raise Failure("the field did not take %r" % text)
@@ -211,7 +211,7 @@ def check_field(reader):
                 line = reader.orca_line(field)
                 if line != text:
                     raise Failure("with the caret at %d Orca reads %r for %r" % (caret, line, text))
-    print("the path field answered every offset of %d texts" % len(TEXTS))
+    print("the path field answered every offset of %d texts" % (len(TEXTS) + 1))
 
 
 def check_pane(reader):
@@ -239,16 +239,13 @@ def check_pane(reader):
 
 
 def main():
-    command, pid = sys.argv[1], int(sys.argv[2])
-    if command == "present":
-        Atspi.set_timeout(HANG_MS, HANG_MS)
-        try:
-            sys.exit(0 if main_window(pid) else 1)
-        except GLib.Error:
-            sys.exit(1)
-    reader = Reader(pid, float(sys.argv[3]))
+    command, pid, patience = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
+    reader = Reader(pid, patience)
     try:
-        {"field": check_field, "pane": check_pane}[command](reader)
+        if command == "field":
+            check_field(reader, sys.argv[4])
+        else:
+            check_pane(reader)
     except Failure as failure:
         print("FAIL: %s" % failure, file=sys.stderr)
         sys.exit(1)

@@ -8,10 +8,8 @@
 # fails the test, and the program is ended with it.
 # Usage: text_over_atspi.sh QUILLMAR CLIENT
 set -euo pipefail
-if [ -z "${XS_IN_SESSION:-}" ]; then
-    XS_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/xsession.sh"
+xs_in_own_session "$0" "$@"
 
 binary=$1
 client=$2
@@ -27,19 +25,20 @@ printf 'a file of a kind no table knows\n' >"$folder/notes.unknownext"
 xs_start_xserver
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 xs_start_quillmar "$binary"
-on_bus() { /usr/bin/python3 "$client" present "$XS_APP_PID"; }
-xs_wait_until "Quillmar's window on the accessibility bus" on_bus
+xs_wait_for_accessibility_bus
 xs_focus_window
 
 read_text() {
-    xs_say "Reading the $1 over AT-SPI"
-    /usr/bin/python3 "$client" "$1" "$XS_APP_PID" "$XS_TIMEOUT" || xs_fail "the screen reader's view of the $1"
+    local control=$1
+    shift
+    xs_say "Reading the $control over AT-SPI"
+    /usr/bin/python3 "$client" "$control" "$XS_APP_PID" "$XS_TIMEOUT" "$@" ||
+        xs_fail "the screen reader's view of the $control"
 }
-read_text field
+# The last text the client sets is the folder, so that the list of folders, which typing opens, plays no part.
+read_text field "$folder"
 
-xs_say "Typing the folder over the field's text, Enter, Enter for Yes"
-xdotool key ctrl+a
-xs_type "$folder"
+xs_say "Enter, Enter for Yes"
 xdotool key Return
 xs_answer_confirmation Return
 read_text pane
