@@ -21,6 +21,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+from atspi_present import main_window  # noqa: E402
+
 # libatspi calls get_text_at_offset and the like deprecated; they are what Orca 43 asks, and all that Qt answers.
 warnings.simplefilter("ignore", DeprecationWarning)
 
@@ -47,15 +49,6 @@ class Failure(Exception):
 
 def timed_out(error):
     return "Did not receive a reply" in error.message
-
-
-def main_window(pid):
-    desktop = Atspi.get_desktop(0)
-    for index in range(desktop.get_child_count()):
-        application = desktop.get_child_at_index(index)
-        if application and application.get_process_id() == pid and application.get_child_count() > 0:
-            return application.get_child_at_index(0)
-    return None
 
 
 class Reader:
@@ -224,6 +217,8 @@ def check_pane(reader):
     start = 0
     while start < len(text):
         line, _, end = reader.answer(pane, text, "get_text_at_offset", start, Atspi.TextBoundaryType.LINE_START)
+        if end <= start:
+            raise Failure("the line at %d ends at %d" % (start, end))
         reader.ask("set_caret_offset", Atspi.Text.set_caret_offset, pane, start)
         heard = reader.orca_line(pane)
         if heard != line.rstrip("\n"):

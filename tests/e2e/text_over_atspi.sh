@@ -32,7 +32,8 @@ read_text() {
     local control=$1
     shift
     xs_say "Reading the $control over AT-SPI"
-    /usr/bin/python3 "$client" "$control" "$XS_APP_PID" "$XS_TIMEOUT" "$@" ||
+    # -B: the client imports the presence check, and writes no compiled copy of it into the source tree.
+    /usr/bin/python3 -B "$client" "$control" "$XS_APP_PID" "$XS_TIMEOUT" "$@" ||
         xs_fail "the screen reader's view of the $control"
 }
 # The last text the client sets is the folder, so that the list of folders, which typing opens, plays no part.
