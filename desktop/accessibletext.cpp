@@ -119,6 +119,16 @@ protected:
     virtual TextRange paragraphAround(int offset) const = 0;
     virtual TextRange lineAround(int offset) const = 0;
 
+    // Qt's state of the widget, with what a text control adds to it.
+    QAccessible::State textState(bool readOnly) const
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = readOnly;
+        state.editable = !readOnly;
+        state.selectableText = true;
+        return state;
+    }
+
     virtual std::optional<TextRange> selected() const = 0;
     virtual void select(int startOffset, int endOffset) = 0;
     virtual void deselect() = 0;
@@ -210,13 +220,8 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
-        if (field().isReadOnly())
-            state.readOnly = true;
-        else
-            state.editable = true;
+        QAccessible::State state = textState(field().isReadOnly());
         state.passwordEdit = field().echoMode() != QLineEdit::Normal;
-        state.selectableText = true;
         return state;
     }
 
@@ -300,13 +305,8 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
-        if (pane().isReadOnly())
-            state.readOnly = true;
-        else
-            state.editable = true;
+        QAccessible::State state = textState(pane().isReadOnly());
         state.multiLine = true;
-        state.selectableText = true;
         return state;
     }
 
