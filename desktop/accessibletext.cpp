@@ -200,10 +200,14 @@ public:
         return ControlText::interface_cast(type);
     }
 
-    // What the field shows, hidden as it hides it.
+    // Its value is what the field shows, hidden as it hides it; the placeholder describes a field that has no
+    // description of its own, as in Qt's own interface.
     QString text(QAccessible::Text type) const override
     {
-        return type == QAccessible::Value ? field().displayText() : QAccessibleWidget::text(type);
+        if (type == QAccessible::Value)
+            return field().displayText();
+        const QString text = QAccessibleWidget::text(type);
+        return text.isEmpty() && type == QAccessible::Description ? field().placeholderText() : text;
     }
 
     void setText(QAccessible::Text type, const QString &text) override

@@ -216,6 +216,7 @@ void TestAccessibleText::fieldKeepsQtsView()
 {
     QLineEdit field(u"/tmp/My Files"_s);
     field.setAccessibleName(u"Directory to sort"_s);
+    field.setPlaceholderText(u"Enter the directory you want to sort"_s);
     giveOwnAccessibleText(field);
     field.show();
     QVERIFY(QTest::qWaitForWindowExposed(&field));
@@ -224,6 +225,9 @@ void TestAccessibleText::fieldKeepsQtsView()
     QCOMPARE(reader->role(), QAccessible::EditableText);
     QCOMPARE(reader->text(QAccessible::Name), u"Directory to sort"_s);
     QCOMPARE(reader->text(QAccessible::Value), u"/tmp/My Files"_s);
+    QCOMPARE(reader->text(QAccessible::Description), u"Enter the directory you want to sort"_s);
+    field.setAccessibleDescription(u"Process Finished"_s);
+    QCOMPARE(reader->text(QAccessible::Description), u"Process Finished"_s);
     QVERIFY(reader->state().editable);
     QVERIFY(reader->state().focusable);
     QVERIFY(!reader->state().readOnly);
