@@ -3,6 +3,7 @@
 
 #include "screenreader.h"
 
+#include "accessibletext.h"
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -90,8 +91,11 @@ private:
 
 void setUpScreenReader(const Ui::MainWindow &form)
 {
+    giveOwnAccessibleText(*form.directoryLineEdit);
+    giveOwnAccessibleText(*form.outputTextEdit);
     nameForSpeech(form);
 }
+
 void announceClosingLine(const Ui::MainWindow &form)
 {
     const QString line = form.outputTextEdit->document()->lastBlock().text();

@@ -15,6 +15,7 @@ readonly START_X=826 START_Y=69 # sortButton 760,50 132x39: its middle
 readonly PANE_LEFT=214 PANE_TOP=104 PANE_RIGHT=884 PANE_BOTTOM=566
 
 XS_TIMEOUT=${QUILLMAR_X_TIMEOUT:-20}
+XS_E2E_DIR=$(dirname "${BASH_SOURCE[0]}")
 XS_XVFB_PID=
 XS_WM_PID=
 XS_APP_PID=
@@ -23,6 +24,20 @@ XS_WIN_X=0
 XS_WIN_Y=0
 
 xs_say() { printf '==> %s\n' "$*"; }
+
+# Runs the calling script again in a D-Bus session of its own, with the accessibility bus that a screen reader
+# starts, unless it runs in one already. That bus keeps its socket in a runtime folder of the session's own:
+# at-spi-bus-launcher otherwise puts it at ~/.cache/at-spi/bus, where the sessions of tests that run at the same time
+# replace and remove one another's. Usage: xs_in_own_session "$0" "$@"
+xs_in_own_session() {
+    [ -z "${XS_SESSION_RUNTIME:-}" ] || return 0
+    local status=0
+    XS_SESSION_RUNTIME=$(mktemp -d)
+    trap 'rm -rf "$XS_SESSION_RUNTIME"' EXIT
+    XS_SESSION_RUNTIME=$XS_SESSION_RUNTIME XDG_RUNTIME_DIR=$XS_SESSION_RUNTIME dbus-run-session -- bash "$@" ||
+        status=$?
+    exit "$status"
+}
 
 xs_fail() {
     printf 'FAIL: %s\n' "$*" >&2
@@ -120,6 +135,16 @@ xs_start_quillmar() {
     size=$(sed -n 's/^ *Width: *//p; s/^ *Height: *//p' <<<"$geometry" | paste -sd x)
     [ "$size" = 900x600 ] || xs_fail "the window is $size, not the form's fixed 900x600"
     xs_say "Window $XS_WINDOW at $XS_WIN_X,$XS_WIN_Y"
+}
+
+xs_on_accessibility_bus() {
+    /usr/bin/python3 "$XS_E2E_DIR/atspi_present.py" "$XS_APP_PID"
+}
+
+# Waits until Quillmar's window is on the accessibility bus, where a screen reader finds it: Qt's bridge joins the
+# bus some time after the window shows, and the program's events reach no one before.
+xs_wait_for_accessibility_bus() {
+    xs_wait_until "Quillmar's window on the accessibility bus" xs_on_accessibility_bus
 }
 
 # A left click at a window-relative point. No --sync: it waits forever when the pointer is already there, and the
