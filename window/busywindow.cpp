@@ -67,6 +67,14 @@ BusyWindow::~BusyWindow()
     s_busy = false;
 }
 
+QWidget &BusyWindow::focusAfterwards() const
+{
+    if (m_focus)
+        return *m_focus;
+    QWidget *focused = m_window.focusWidget();
+    return focused ? *focused : m_window;
+}
+
 void BusyWindow::keepAlive()
 {
     QCoreApplication::processEvents();

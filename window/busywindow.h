@@ -37,6 +37,8 @@ public:
 
     // Handles what came for the window: its repaints, the desktop's pings, what the user does in the pane.
     static void keepAlive();
+    // Where the focus is once the window is no longer busy.
+    QWidget &focusAfterwards() const;
     // When the close request came that the run has to stop for; nothing while none came.
     std::optional<Clock::time_point> closeRequestedAt() const { return m_closeRequestedAt; }
     // Takes the window off the screen and ends the program without waiting for anything, as for a close request

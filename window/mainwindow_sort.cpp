@@ -203,9 +203,9 @@ void MainWindow::sortFiles()
                                     elapsed(), totalFileCounts));
     }
     pane.finish();
-    // The controls as they were, the focus among them, before the line is told where the focus is.
+    // The controls as they were, the focus among them; the closing line is told as the focus comes back.
+    announceClosingLine(*ui, busy->focusAfterwards());
     busy.reset();
-    announceClosingLine(*ui);
 }
 
 void MainWindow::sortFile(const std::string &filename, const OpenFolder &destination_folder, SortRun &run)
