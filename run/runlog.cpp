@@ -96,6 +96,12 @@ void RunLog::stray(const Stray &stray)
 
 void RunLog::note(Entry entry)
 {
+    // The names were all noted before the first outcome; sorting a million of them takes a moment that the window's
+    // thread would otherwise spend without a turn of its event loop.
+    if (!m_lookAlikesSettled) {
+        m_lookAlikes.settle();
+        m_lookAlikesSettled = true;
+    }
     m_batch.push_back(std::move(entry));
     if (m_batch.size() >= batchSize || std::chrono::steady_clock::now() - m_handedOverAt >= handOverAfter)
         handOver();
@@ -136,7 +142,7 @@ void RunLog::writeTo(LogSink &sink, const std::function<void()> &meanwhile, std:
             due = Clock::now() + interval;
         }
     };
-    for (bool closed = false, settled = false; !closed;) {
+    for (bool closed = false; !closed;) {
         std::vector<std::vector<Entry>> batches;
         {
             std::unique_lock lock(m_mutex);
@@ -146,12 +152,6 @@ void RunLog::writeTo(LogSink &sink, const std::function<void()> &meanwhile, std:
                 m_handedOverOrClosed.wait(lock, handOverOrClose);
             batches.swap(m_handedOver);
             closed = m_closed;
-        }
-        // The names were all noted before the first batch was handed over; a wait that ended empty-handed may have
-        // come before that.
-        if (!settled && !batches.empty()) {
-            m_lookAlikes.settle();
-            settled = true;
         }
         for (const std::vector<Entry> &batch : batches) {
             write(batch, texts, sink);

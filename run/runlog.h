@@ -68,8 +68,9 @@ private:
     void write(const std::vector<Entry> &batch, const LineTexts &texts, LogSink &sink) const;
 
     const std::string m_chosenPath;
-    // Filled by the moving thread alone until the first batch is handed over, then settled and read by the window's.
+    // Filled and settled by the moving thread alone before the first outcome, then read by the window's.
     LookAlikes m_lookAlikes;
+    bool m_lookAlikesSettled = false;
     // The moving thread's alone.
     DestinationLookAlikes m_destinationLookAlikes;
     // Filled by the moving thread alone, handed over a batch at a time.

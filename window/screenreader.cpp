@@ -96,7 +96,7 @@ void setUpScreenReader(const Ui::MainWindow &form)
     nameForSpeech(form);
 }
 
-void announceClosingLine(const Ui::MainWindow &form, QWidget &focusedAfterwards)
+void announceClosingLine(const Ui::MainWindow &form, [[maybe_unused]] QWidget &focusedAfterwards)
 {
     const QString line = form.outputTextEdit->document()->lastBlock().text();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
