@@ -97,15 +97,13 @@ GvfsShare::GvfsShare(Kind kind, const fs::path &parent)
     fs::permissions(runtime, fs::perms::owner_all);
     // A session of the test's own: gvfs keeps its metadata and settings in this home, and its volume monitors, which
     // would ask the system's udisks, stay off.
-    m_environment = environmentWith({"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(),
-                                     "XDG_DATA_HOME=" + (home / "data").string(),
-                                     "XDG_CONFIG_HOME=" + (home / "config").string(),
-                                     "XDG_CACHE_HOME=" + (home / "cache").string(),
-                                     "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (parent / "bus").string(),
-                                     "GIO_USE_VOLUME_MONITOR=unix"});
+    m_environment = environmentWith(
+        {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(), "XDG_DATA_HOME=" + (home / "data").string(),
+         "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_CACHE_HOME=" + (home / "cache").string(),
+         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (parent / "bus").string(), "GIO_USE_VOLUME_MONITOR=unix"});
     const bool served = kind == Kind::Smb ? startSamba() : startGanesha();
-    if (!served || !mountThroughGvfs(kind == Kind::Smb ? "smb://127.0.0.1/share"
-                                                        : "nfs://127.0.0.1" + m_serverDir.string()))
+    if (!served ||
+        !mountThroughGvfs(kind == Kind::Smb ? "smb://127.0.0.1/share" : "nfs://127.0.0.1" + m_serverDir.string()))
         stopAll();
 }
 
@@ -174,7 +172,9 @@ bool GvfsShare::startGanesha()
                                  "}\n"
                                  "LOG { Default_Log_Level = WARN; }\n");
     const auto registered = [this](const char *program) {
-        return [this, program] { return run("rpcinfo", {"rpcinfo", "-T", "tcp", "127.0.0.1", program, "3"}); };
+        return [this, program] {
+            return run("rpcinfo", {"rpcinfo", "-T", "tcp", "127.0.0.1", program, "3"});
+        };
     };
     return start("rpcbind", {"rpcbind", "-f"}) &&
            waitFor("the portmapper listening on 127.0.0.1:111", [] { return listensOn(111); }) &&
@@ -222,10 +222,17 @@ bool GvfsShare::start(const std::string &name, const std::vector<std::string> &c
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // A process group of its own: a server that signals its group as it ends (smbd does) reaches nothing else, the
+    // test and ctest included.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     const std::vector<char *> argv = pointersTo(command);
     const std::vector<char *> envp = pointersTo(m_environment);
     pid_t pid = 0;
-    const int spawnError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawnError = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawnError != 0) {
         m_error = command.front() + " cannot start: " + std::strerror(spawnError);
