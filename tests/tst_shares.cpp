@@ -18,9 +18,11 @@
 #include <random>
 #include <set>
 #include <string>
+#include <sys/inotify.h>
 #include <thread>
 #include <tuple>
 #include <unistd.h>
+#include <vector>
 
 // Moving files on a network share as GNOME's file manager shows it, through gvfs: SMB from samba, NFS from
 // nfs-ganesha, both served on 127.0.0.1 by the test itself. Another client works in the same folders on the server.
@@ -127,23 +129,58 @@ TEST_P(ThroughGvfs, MovesThroughPlaceholders)
 }
 
 // Another client creates a file of its own on the server, at the name a file is moving to, at a moment spread over
-// the time a move takes: one of the two gets the name, the other the next one. On NFS nothing is ever replaced: the
-// server's rename over the placeholder replaces it at once. samba renames over a file by removing it and then
-// renaming where nothing is, after a look of its own inside the server: a file made in that instant, a fraction of
-// a millisecond, is still replaced. The driver's own no-replace rename, which looks from the client first, lost 20
+// the time a move takes: one of the two gets the name, the other the next one, and the move never removes the other
+// client's file. On NFS nothing is replaced either: the server's rename replaces the placeholder at once. samba
+// (4.17) renames onto a name only after a look of its own, inside the server, while the client's rename over the
+// placeholder has removed it just before: a file made in that instant, a fraction of a millisecond, is still
+// replaced, by the server's own rename. The server's folder tells what happened at each name. gvfs's own no-replace
+// rename, which looks from the client, after which samba's client library removes whatever came meanwhile, lost 20
 // (SMB) and 39 (NFS) of these 300.
 namespace {
 
 struct RaceCase
 {
     Kind kind;
-    int mostLost;
+    // The server's rename onto a free name looks first, and replaces a file made right after its look.
+    bool serverLooksFirst;
 };
 
 class Race : public OnShare<RaceCase>
 {
 protected:
     Kind kind() const override { return GetParam().kind; }
+};
+
+// What happened to each name of a folder, in order, as the kernel tells it: 'c' made, 'd' removed, 'r' renamed onto.
+class FolderEvents
+{
+public:
+    explicit FolderEvents(const fs::path &folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(m_fd, folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_TO);
+    }
+    ~FolderEvents() { ::close(m_fd); }
+    FolderEvents(const FolderEvents &) = delete;
+    FolderEvents &operator=(const FolderEvents &) = delete;
+
+    // What happened to the name until now.
+    const std::string &at(const std::string &name)
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t length = 0; (length = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (std::size_t offset = 0; offset < std::size_t(length);) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+                if (event->len > 0)
+                    m_events[event->name] += (event->mask & IN_CREATE) ? 'c' : (event->mask & IN_DELETE) ? 'd' : 'r';
+                offset += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_events[name];
+    }
+
+private:
+    int m_fd;
+    std::map<std::string, std::string> m_events;
 };
 
 } // namespace
@@ -154,9 +191,10 @@ TEST_P(Race, AnotherClientsNewFileIsNeverReplaced)
     const OpenFolder from = OpenFolder::open(base.string());
     const OpenFolder to = OpenFolder::open((base / "Documents").string());
     NoReplaceMove mover = NoReplaceMove::forFolder(from);
+    FolderEvents onServer(server / "Documents");
     std::mt19937 random(1);
     std::chrono::nanoseconds lastMove = std::chrono::milliseconds(1);
-    int lost = 0;
+    std::vector<std::string> lost;
     int oursFirst = 0;
     int theirsFirst = 0;
 
@@ -184,23 +222,24 @@ TEST_P(Race, AnotherClientsNewFileIsNeverReplaced)
         lastMove = std::chrono::steady_clock::now() - start;
         otherClient.join();
 
-        if (created && readFile(theirs) != "theirs")
-            ++lost;
+        // Made, then renamed onto: replaced by the server's own rename, right after its look.
+        const bool replacedByServer = onServer.at(name).ends_with("cr");
+        if (created && readFile(theirs) != "theirs" && !(GetParam().serverLooksFirst && replacedByServer))
+            lost.push_back(name + " (" + onServer.at(name) + ")");
         if (!newName.empty()) {
             EXPECT_EQ(readFile(server / "Documents" / newName), "ours") << newName;
             ++(newName == name ? oursFirst : theirsFirst);
         }
     }
 
-    EXPECT_LE(lost, GetParam().mostLost) << "of " << trials;
+    EXPECT_EQ(lost, std::vector<std::string>()) << "of " << trials;
     // Each came first some of the time: the other client's file came at every moment of the move.
     EXPECT_GT(oursFirst, 0);
     EXPECT_GT(theirsFirst, 0);
     EXPECT_EQ(mover.method(), Method::Placeholder);
 }
 
-// samba's instant took 7 of 1,500 trials here, some 1.4 of 300: 6 is rare enough never to be reached by chance.
-INSTANTIATE_TEST_SUITE_P(Shares, Race, testing::Values(RaceCase{Kind::Smb, 6}, RaceCase{Kind::Nfs, 0}),
+INSTANTIATE_TEST_SUITE_P(Shares, Race, testing::Values(RaceCase{Kind::Smb, true}, RaceCase{Kind::Nfs, false}),
                          [](const testing::TestParamInfo<RaceCase> &row) { return kindName(row.param.kind); });
 
 // A failed rename takes the placeholder made for it away again: here the file was deleted on the server meanwhile.

@@ -127,7 +127,7 @@ bool GvfsShare::startSamba()
                            "disable spoolss = yes\n"
                            "usershare max shares = 0\n"
                            "log file = " +
-                           (m_parent / "logs" / "smbd-log").string() + "\n";
+                           (m_parent / "logs" / "smbd").string() + "\n";
     for (const char *folder : {"private dir", "lock directory", "state directory", "cache directory", "pid directory",
                                "ncalrpc dir", "binddns dir"}) {
         const fs::path path = state / std::string(folder).substr(0, std::string(folder).find(' '));
@@ -155,7 +155,12 @@ bool GvfsShare::startGanesha()
     fs::create_directories(state / "recovery");
     const fs::path configuration = state / "ganesha.conf";
     // NFSv3, as gvfs speaks it: the mount protocol and the portmapper that finds it.
-    writeFile(configuration, "NFS_CORE_PARAM { Protocols = 3; Enable_NLM = false; Enable_RQUOTA = false; }\n"
+    // Not every sandbox lets ganesha 6 mark itself as one that writes back memory (PR_SET_IO_FLUSHER); ganesha 4
+    // only warns of the setting it does not know.
+    writeFile(configuration, "NFS_CORE_PARAM {\n"
+                             "  Protocols = 3; Enable_NLM = false; Enable_RQUOTA = false;\n"
+                             "  allow_set_io_flusher_fail = true;\n"
+                             "}\n"
                              "NFS_KRB5 { Active_krb5 = false; }\n"
                              "NFSv4 { Graceless = true; RecoveryRoot = " +
                                  (state / "recovery").string() +
@@ -176,9 +181,14 @@ bool GvfsShare::startGanesha()
             return run("rpcinfo", {"rpcinfo", "-T", "tcp", "127.0.0.1", program, "3"});
         };
     };
+    // ganesha exports a file system it finds among the mounts: in a chroot whose top is no mount point it would
+    // find none, so the share is a mount of its own.
+    if (!run("mount", {"mount", "--bind", m_serverDir.string(), m_serverDir.string()}))
+        return fail("the share's folder cannot be mounted onto itself", "mount");
+    m_boundServerDir = true;
     return start("rpcbind", {"rpcbind", "-f"}) &&
            waitFor("the portmapper listening on 127.0.0.1:111", [] { return listensOn(111); }) &&
-           start("ganesha", {"ganesha.nfsd", "-F", "-L", (m_parent / "logs" / "ganesha-log").string(), "-f",
+           start("ganesha", {"ganesha.nfsd", "-F", "-L", (m_parent / "logs" / "ganesha").string(), "-f",
                              configuration.string(), "-p", (state / "pid").string()}) &&
            waitFor("nfs-ganesha's mount service", registered("100005")) &&
            waitFor("nfs-ganesha's NFS service", registered("100003"));
@@ -298,4 +308,7 @@ void GvfsShare::stopAll()
     // The FUSE daemon unmounts as it ends; should it not have, nothing may be left in the test's folder.
     if (isMountPoint(m_mountPoint))
         run("fusermount", {"fusermount3", "-u", "-z", m_mountPoint.string()});
+    if (m_boundServerDir)
+        run("umount", {"umount", "-l", m_serverDir.string()});
+    m_boundServerDir = false;
 }

@@ -59,6 +59,7 @@ private:
     std::filesystem::path m_mountPoint;
     std::filesystem::path m_dir;
     std::string m_uri;
+    bool m_boundServerDir = false;
     std::vector<std::string> m_environment;
     // In the order started; stopped the other way round.
     std::vector<Child> m_children;
