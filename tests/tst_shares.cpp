@@ -134,8 +134,8 @@ TEST_P(ThroughGvfs, MovesThroughPlaceholders)
 // (4.17) renames onto a name only after a look of its own, inside the server, while the client's rename over the
 // placeholder has removed it just before: a file made in that instant, a fraction of a millisecond, is still
 // replaced, by the server's own rename. The server's folder tells what happened at each name. gvfs's own no-replace
-// rename, which looks from the client, after which samba's client library removes whatever came meanwhile, lost 20
-// (SMB) and 39 (NFS) of these 300.
+// rename, which looks from the client, after which samba's client library removes whatever came meanwhile, lost 14
+// to 27 (SMB) and 28 to 42 (NFS) of these 300.
 namespace {
 
 struct RaceCase
