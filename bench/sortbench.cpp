@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -23,6 +24,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -216,13 +219,82 @@ private:
     Clock::time_point m_last;
 };
 
+// The processor time spent from a moment on: the whole process's, and the window's thread's alone.
+class ProcessorTime
+{
+public:
+    ProcessorTime() : m_process(now(RUSAGE_SELF)), m_thread(now(RUSAGE_THREAD)) {}
+
+    struct Spent
+    {
+        double user = 0;
+        double system = 0;
+        double windowUser = 0;
+    };
+    // On the window's thread.
+    Spent spent() const
+    {
+        const Times process = now(RUSAGE_SELF);
+        const Times thread = now(RUSAGE_THREAD);
+        return {process.user - m_process.user, process.system - m_process.system, thread.user - m_thread.user};
+    }
+
+private:
+    struct Times
+    {
+        double user;
+        double system;
+    };
+    static Times now(int who)
+    {
+        rusage usage = {};
+        ::getrusage(who, &usage);
+        const auto seconds = [](const timeval &time) {
+            return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+        };
+        return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+    }
+
+    Times m_process;
+    Times m_thread;
+};
+
+// The longest the status bar went without renewing its message once it had shown one during the run.
+class ProgressGaps : public QObject
+{
+public:
+    explicit ProgressGaps(QStatusBar *bar)
+    {
+        connect(bar, &QStatusBar::messageChanged, this, [this](const QString &message) {
+            const Clock::time_point now = Clock::now();
+            if (message.isEmpty()) {
+                m_last.reset();
+                return;
+            }
+            if (m_last)
+                longest = std::max(longest, std::chrono::duration<double>(now - *m_last).count());
+            m_last = now;
+            ++renewals;
+        });
+    }
+
+    double longest = 0;
+    int renewals = 0;
+
+private:
+    std::optional<Clock::time_point> m_last;
+};
+
 struct RunPhase : Phase
 {
-    double longestGap = 0; // between two turns of the window's event loop during the run
-    double inClick = 0;    // the slot, from the click until it returns
-    double inView = 0;     // from the slot's return until the closing line is drawn in view
-    double idle = 0;       // from the slot's return until the window has nothing left to do
-    ScrollStep slowest;    // of the steps through the log afterwards
+    double longestGap = 0;          // between two turns of the window's event loop during the run
+    ProcessorTime::Spent processor; // from the click until the slot returns
+    double longestProgressGap = 0;
+    int progressRenewals = 0;
+    double inClick = 0; // the slot, from the click until it returns
+    double inView = 0;  // from the slot's return until the closing line is drawn in view
+    double idle = 0;    // from the slot's return until the window has nothing left to do
+    ScrollStep slowest; // of the steps through the log afterwards
     qsizetype steps = 0;
     QString summary;
 };
@@ -236,7 +308,9 @@ RunPhase timeRun(WindowDriver &driver, const fs::path &dir)
     resetPeak();
     phase.before = statusMegabytes("VmRSS:");
     const Clock::time_point start = Clock::now();
+    const ProcessorTime processor;
     TurnGaps gaps;
+    const ProgressGaps progress(driver.window().statusBar());
     {
         // The gaps count from the moment the confirmation closes, when the run begins.
         ModalAnswerer answerer({QMessageBox::Yes});
@@ -246,6 +320,9 @@ RunPhase timeRun(WindowDriver &driver, const fs::path &dir)
     }
     gaps.stop();
     const Clock::time_point returned = Clock::now();
+    phase.processor = processor.spent();
+    phase.longestProgressGap = progress.longest;
+    phase.progressRenewals = progress.renewals;
     phase.longestGap = gaps.longest;
     phase.inClick = std::chrono::duration<double>(returned - start).count();
     phase.inView = secondsUntilLastLineSeen(driver);
@@ -315,6 +392,8 @@ int main(int argc, char **argv)
     std::printf("run            %.3f s  %.0f files/s  peak %.0f MB (%.0f MB before the click)\n", run.inClick,
                 n / run.inClick, run.peak, run.before);
     std::printf("ratio          %.2f (run / loop)\n", run.inClick / loop.seconds);
+    std::printf("processor      run: user %.2f s, system %.2f s; of it the window's thread: user %.2f s\n",
+                run.processor.user, run.processor.system, run.processor.windowUser);
     if (run.inView < 0)
         std::printf("closing line   not seen a minute after the slot returned\n");
     else
@@ -323,6 +402,8 @@ int main(int argc, char **argv)
                     run.inView, run.seconds, run.seconds / loop.seconds);
     std::printf("window idle    %.3f s after the slot returned\n", run.idle);
     std::printf("event loop     turned at least every %.0f ms during the run\n", run.longestGap * 1000);
+    std::printf("progress       renewed %d times, at least every %.0f ms once shown\n", run.progressRenewals,
+                run.longestProgressGap * 1000);
     std::printf("scrolling      slowest of %lld steps %.1f ms (%s)\n", static_cast<long long>(run.steps),
                 run.slowest.seconds * 1000, qPrintable(run.slowest.what));
     std::printf("pane           %s\n", qPrintable(run.summary));

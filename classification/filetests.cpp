@@ -3,6 +3,7 @@
 
 #include "filetests.h"
 
+#include "asciicase.h"
 #include "tables.h"
 
 #include <algorithm>
@@ -68,8 +69,7 @@ std::string categoryPath(std::string_view name)
 
     std::string folder(extension.substr(1));
     std::transform(folder.begin(), folder.end(), folder.begin(), asciiLower);
-    if (folder.front() >= 'a' && folder.front() <= 'z')
-        folder.front() = static_cast<char>(folder.front() - 'a' + 'A');
+    folder.front() = asciiUpper(folder.front());
     return *category + '/' + folder;
 }
 

@@ -3,6 +3,7 @@
 
 #include "tables.h"
 
+#include "asciicase.h"
 #include "categories.h"
 
 #include <cstdint>
@@ -119,16 +120,7 @@ struct AsciiNoCaseHash
 
 struct AsciiNoCaseEqual
 {
-    bool operator()(std::string_view a, std::string_view b) const noexcept
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (asciiLower(a[i]) != asciiLower(b[i]))
-                return false;
-        }
-        return true;
-    }
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return equalsIgnoringAsciiCase(a, b); }
 };
 
 // Views of the keys of CATEGORIES, which never changes, found in one hash lookup whatever the case of the name.

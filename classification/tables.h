@@ -25,11 +25,5 @@ inline const std::string PLAIN_FILES(nameOf(Category::PlainFiles));
 // Folder for extensions the table does not know; not a category.
 inline const std::string UNCATEGORIZED = "Uncategorized";
 
-// Letter case folding that does not depend on the user's locale and leaves every other byte alone.
-constexpr char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The category of an extension whose ASCII letters match a key of CATEGORIES in any case; nullptr when there is none.
 const std::string *categoryOf(std::string_view extension);

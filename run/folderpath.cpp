@@ -3,6 +3,8 @@
 
 #include "folderpath.h"
 
+#include "asciicase.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -13,12 +15,7 @@
 
 namespace {
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return a == b || (a >= 'a' && a <= 'z' && b == a - 'a' + 'A');
-           });
-}
+constexpr std::string_view fileScheme = "file:";
 
 int hexValue(char digit)
 {
@@ -60,14 +57,14 @@ std::optional<std::string> percentDecoded(std::string_view encoded)
 // The local path of a file URI: no host, or localhost, and nothing after the path.
 std::optional<std::string> localPathOf(std::string_view uri)
 {
-    std::string_view rest = uri.substr(std::string_view("file:").size());
+    std::string_view rest = uri.substr(fileScheme.size());
     if (rest.find_first_of("?#") != std::string_view::npos)
         return std::nullopt;
     if (rest.starts_with("//")) {
         rest.remove_prefix(2);
         const std::size_t pathStart = std::min(rest.find('/'), rest.size());
         const std::string_view host = rest.substr(0, pathStart);
-        if (!host.empty() && !(host.size() == 9 && startsWithNoCase(host, "localhost")))
+        if (!host.empty() && !equalsIgnoringAsciiCase(host, "localhost"))
             return std::nullopt;
         rest.remove_prefix(pathStart);
     }
@@ -140,14 +137,19 @@ std::string withHomeExpanded(std::string path)
     return *home + path.substr(userEnd);
 }
 
+QString firstLine(const QString &text)
+{
+    const auto lineBreak = std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+    return text.first(lineBreak - text.begin());
+}
+
 std::optional<std::string> meantFolder(const QString &text)
 {
-    std::string path = text.toStdString();
-    path.erase(std::min(path.find_first_of("\r\n"), path.size()));
+    std::string path = firstLine(text).toStdString();
     std::erase(path, '"');
     if (path.find('\0') != std::string::npos)
         return std::nullopt;
-    if (startsWithNoCase(path, "file:")) {
+    if (equalsIgnoringAsciiCase(std::string_view(path).substr(0, fileScheme.size()), fileScheme)) {
         std::optional<std::string> local = localPathOf(path);
         if (!local)
             return std::nullopt;

@@ -20,5 +20,8 @@
 // text that holds a NUL.
 std::optional<std::string> meantFolder(const QString &text);
 
+// The text up to its first line break, LF or CR.
+QString firstLine(const QString &text);
+
 // path with a leading ~ or ~name expanded to that home folder; as it is when it has none, or no such user is known.
 std::string withHomeExpanded(std::string path);

@@ -5,6 +5,7 @@
 
 #include "logsink.h"
 #include "openfolder.h"
+#include "shownname.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -55,22 +56,27 @@ QString shownIn(std::string_view folder, std::string_view name, bool apart)
 
 } // namespace
 
-// The lines' texts, translated once a run. They are the window's, and so is their translation context.
+// The lines' texts, translated once a run, in the run's own context.
 struct RunLog::LineTexts
 {
-    LineWithTwoPlaces moved{QCoreApplication::translate("MainWindow", "Moved: %1 -> %2")};
-    LineWithTwoPlaces failed{QCoreApplication::translate("MainWindow", "Error moving file %1: %2")};
-    LineWithTwoPlaces unreadable{QCoreApplication::translate("MainWindow", "Error reading directory %1: %2")};
+    LineWithTwoPlaces moved{QCoreApplication::translate("SortRun", "Moved: %1 -> %2")};
+    LineWithTwoPlaces failed{QCoreApplication::translate("SortRun", "Error moving file %1: %2")};
+    LineWithTwoPlaces unreadable{QCoreApplication::translate("SortRun", "Error reading directory %1: %2")};
     QString placeholderOfAnotherFile = QCoreApplication::translate(
-        "MainWindow",
+        "SortRun",
         "Found a placeholder that an interrupted move of another file left; it holds no data and can be deleted: %1");
     QString emptyFile = QCoreApplication::translate(
-        "MainWindow", "Kept an empty file that an interrupted move may have left where this file would go: %1");
+        "SortRun", "Kept an empty file that an interrupted move may have left where this file would go: %1");
 };
 
 void RunLog::moved(std::string name, const OpenFolder &to, std::string newName)
 {
-    note({.kind = Kind::Moved, .to = &to, .name = std::move(name), .detail = std::move(newName)});
+    const bool apart = m_destinationLookAlikes.showsApart(to, newName);
+    note({.kind = Kind::Moved,
+          .apartInDestination = apart,
+          .to = &to,
+          .name = std::move(name),
+          .detail = std::move(newName)});
 }
 
 void RunLog::failed(const std::string &name, const std::exception &error)
@@ -161,8 +167,9 @@ void RunLog::write(const std::vector<Entry> &batch, const LineTexts &texts, LogS
     for (const Entry &entry : batch) {
         switch (entry.kind) {
         case Kind::Moved: {
-            // The new name is the old one, numbered at most, and is shown apart with it.
-            const bool apart = m_lookAlikes.showsApart(entry.name);
+            // The new name is the old one, numbered at most: where either looks like another name, both are shown
+            // apart.
+            const bool apart = entry.apartInDestination || m_lookAlikes.showsApart(entry.name);
             sink.appendLine(texts.moved.filled(shownIn(m_chosenPath, entry.name, apart),
                                                shownIn(entry.to->path(), entry.detail, apart)));
             break;

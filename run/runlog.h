@@ -4,7 +4,7 @@
 #pragma once
 
 #include "freename.h"
-#include "shownname.h"
+#include "lookalikes.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -22,7 +22,8 @@ class OpenFolder;
 // The lines of one run, in the order they happen. The thread that moves the files notes each outcome in a few words;
 // the window's thread turns them into lines and writes them to its sink meanwhile, so that the pane is filled as soon
 // as the last file is moved. Names appear as shownName writes them, a file's name shown apart where another name of
-// the chosen folder would look the same.
+// the chosen folder would look the same, or one that its destination folder already holds would look like its new
+// name.
 class RunLog
 {
 public:
@@ -31,8 +32,9 @@ public:
 
     // Every name of the chosen folder, noted before the first outcome.
     void noteName(std::string_view name) { m_lookAlikes.note(name); }
-    // What the moving thread notes. to must stay open, at the same address, until every line is written: the
-    // run's destination folders do.
+    // What the moving thread notes. moved is called right after the file went to newName in to, while to is open, for
+    // its new name is compared with the names to holds; to must then stay at the same address until every line is
+    // written: the run's destination folders do.
     void moved(std::string name, const OpenFolder &to, std::string newName);
     // The one line for a file that stays where it was, whatever step of its move failed.
     void failed(const std::string &name, const std::exception &error);
@@ -53,6 +55,8 @@ private:
     {
         Kind kind;
         Stray::Kind strayKind = {};
+        // Whether a moved file's new name is shown apart from the names its destination folder held.
+        bool apartInDestination = false;
         // Where a moved file went.
         const OpenFolder *to = nullptr;
         std::string name = {};
@@ -66,6 +70,8 @@ private:
     const std::string m_chosenPath;
     // Filled by the moving thread alone until the first batch is handed over, then settled and read by the window's.
     LookAlikes m_lookAlikes;
+    // The moving thread's alone.
+    DestinationLookAlikes m_destinationLookAlikes;
     // Filled by the moving thread alone, handed over a batch at a time.
     std::vector<Entry> m_batch;
     std::chrono::steady_clock::time_point m_handedOverAt = std::chrono::steady_clock::now();

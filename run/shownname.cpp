@@ -4,13 +4,12 @@
 #include "shownname.h"
 
 #include <QChar>
-#include <QList>
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,12 +77,6 @@ bool isHidden(char32_t c)
     return after != hiddenRanges.begin() && c <= std::prev(after)->last;
 }
 
-bool isVariationSelector(char32_t c)
-{
-    return (c >= 0x180b && c <= 0x180d) || c == 0x180f || (c >= 0xfe00 && c <= 0xfe0f) ||
-           (c >= 0xe0100 && c <= 0xe01ef);
-}
-
 // The characters that composing a name, or reading it at a glance, may take for others: combining marks (variation
 // selectors among them), letters with a canonical decomposition, Hangul vowels and finals, which compose with the
 // letter before them though they are no marks, and spaces other than the plain one.
@@ -141,62 +134,12 @@ void appendEscape(QString &shown, const Unit &unit)
     }
 }
 
-bool isPlain(std::string_view bytes)
-{
-    for (const char byte : bytes) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c < 0x20 || c >= 0x7f || c == '\\')
-            return false;
-    }
-    return true;
-}
-
-std::uint32_t hashOf(std::string_view bytes)
-{
-    return std::uint32_t(std::hash<std::string_view>{}(bytes));
-}
-
-std::uint32_t hashOf(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return hashOf(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-}
-
-// Whether a UTF-16 unit may begin a character that the look of a name changes: a variation selector, those beyond
-// U+FFFF coming after the high surrogate U+DB40, or a space other than the plain one.
-bool mayChangeTheLook(char16_t unit)
-{
-    return unit >= 0xa0 &&
-           (unit == 0xdb40 || isVariationSelector(unit) || QChar::category(char32_t(unit)) == QChar::Separator_Space);
-}
-
-// What a shown name looks like at a glance: its characters composed, without variation selectors, and every space a
-// plain one.
-QString lookOf(const QString &shown)
-{
-    QString composed = shown.normalized(QString::NormalizationForm_C);
-    // Most names hold neither.
-    if (std::none_of(composed.utf16(), composed.utf16() + composed.size(), mayChangeTheLook))
-        return composed;
-    QString look;
-    look.reserve(composed.size());
-    for (const char32_t c : composed.toUcs4()) {
-        if (isVariationSelector(c))
-            continue;
-        if (QChar::category(c) == QChar::Separator_Space)
-            look += u' ';
-        else
-            look += QStringView(QChar::fromUcs4(c));
-    }
-    return look;
-}
-
 } // namespace
 
 QString shownName(std::string_view bytes, std::size_t apartFrom)
 {
     // Most names are plain ASCII.
-    if (isPlain(bytes))
+    if (isPlainAscii(bytes))
         return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 
     std::vector<Unit> units;
@@ -233,26 +176,12 @@ QString shownName(std::string_view bytes, std::size_t apartFrom)
     return shown;
 }
 
-void LookAlikes::note(std::string_view name)
+bool isPlainAscii(std::string_view bytes)
 {
-    m_looks.push_back(isPlain(name) ? hashOf(name) : hashOf(lookOf(shownName(name))));
-}
-
-void LookAlikes::settle()
-{
-    std::sort(m_looks.begin(), m_looks.end());
-    for (auto same = std::adjacent_find(m_looks.begin(), m_looks.end()); same != m_looks.end();
-         same = std::adjacent_find(std::upper_bound(same, m_looks.end(), *same), m_looks.end()))
-        m_shared.push_back(*same);
-    m_looks = {};
-}
-
-bool LookAlikes::showsApart(std::string_view name) const
-{
-    // A plain ASCII name looks like itself only.
-    if (m_shared.empty() || isPlain(name))
-        return false;
-    const QString shown = shownName(name);
-    const QString look = lookOf(shown);
-    return look != shown && std::binary_search(m_shared.begin(), m_shared.end(), hashOf(look));
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x20 || c >= 0x7f || c == '\\')
+            return false;
+    }
+    return true;
 }

@@ -41,8 +41,9 @@ need_packages() {
     fi
 }
 
-# libgtest-dev: the rules library's tests, found when the build is configured.
-BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev)
+# libgtest-dev: the rules library's tests, found when the build is configured; libfontconfig-dev: the fonts'
+# configuration, which the program reads while Qt starts.
+BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libfontconfig-dev)
 # The title and the Start button carry U+26A1 and U+1F5F2.
 FONT_PACKAGES=(fonts-dejavu-core fonts-symbola)
 # Qt's Wayland platform plugin: without it, a Wayland desktop runs the program through Xwayland, or cannot start it

@@ -3,12 +3,16 @@
 
 #include "destinationfolders.h"
 
+#include "asciicase.h"
+#include "folderentries.h"
 #include "systemerror.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <string_view>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +27,62 @@ std::size_t heldAtMost()
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 2;
     return std::max<std::size_t>(2, limit.rlim_cur / 2);
+}
+
+// Another owner for the file system's permission checks and for what is made, on this thread while it lives.
+class FileSystemOwner
+{
+public:
+    FileSystemOwner(uid_t user, gid_t group)
+        : m_groupBefore(gid_t(::setfsgid(group))), m_userBefore(uid_t(::setfsuid(user))),
+          // Both calls give the earlier value, whether they change it or not; an invalid one changes nothing.
+          m_taken(uid_t(::setfsuid(uid_t(-1))) == user && gid_t(::setfsgid(gid_t(-1))) == group)
+    {}
+    ~FileSystemOwner()
+    {
+        ::setfsuid(m_userBefore);
+        ::setfsgid(m_groupBefore);
+    }
+    FileSystemOwner(const FileSystemOwner &) = delete;
+    FileSystemOwner &operator=(const FileSystemOwner &) = delete;
+
+    bool isTaken() const { return m_taken; }
+
+private:
+    gid_t m_groupBefore;
+    uid_t m_userBefore;
+    bool m_taken;
+};
+
+// name with the case of each ASCII letter turned over.
+std::string inOtherCase(std::string name)
+{
+    for (char &c : name)
+        c = asciiLower(c) == c ? asciiUpper(c) : asciiLower(c);
+    return name;
+}
+
+// The name of the entry that name finds in folder, as it stands there. A file system that finds it by the name in
+// other case too may hold it in another: the folder's listing tells. Only ASCII letters differ in the names of
+// destination folders.
+std::string asItStands(const OpenFolder &folder, const std::string &name)
+{
+    const std::string other = inOtherCase(name);
+    struct stat status = {};
+    if (other == name || ::fstatat(folder.fd(), other.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return name;
+    std::optional<std::string> found;
+    try {
+        for (FolderEntries entries(folder); const auto entry = entries.next();) {
+            if (entry->name == name)
+                return name;
+            if (!found && equalsIgnoringAsciiCase(entry->name, name))
+                found.emplace(entry->name);
+        }
+    } catch (const std::filesystem::filesystem_error &) {
+        // Unread, the name is shown as asked for.
+    }
+    return found.value_or(name);
 }
 
 } // namespace
@@ -66,28 +126,49 @@ void DestinationFolders::open(Folder &folder, const std::string &reported)
     }
     if (folder.parent)
         open(*folder.parent, reported);
-    const int in = folder.parent ? folder.parent->fd() : m_base.fd();
+    const OpenFolder &in = folder.parent ? static_cast<const OpenFolder &>(*folder.parent) : m_base;
     if (!folder.identity) {
-        if (::mkdirat(in, folder.name.c_str(), 0777) == 0) {
+        if (const std::error_code error = make(in.fd(), folder.name); !error) {
             // Noted at once: should its opening fail, the folder is still this run's to remove.
             if (!folder.made)
                 m_made.push_back(&folder);
             folder.made = true;
-        } else if (errno != EEXIST) {
-            throwFilesystemError("cannot create directories", reported, lastError());
+        } else if (error == std::errc::file_exists) {
+            folder.name = asItStands(in, folder.name);
+        } else {
+            throwFilesystemError("cannot create directories", reported, error);
         }
+        // The folders it lies in are open by now, and so their paths are as they stand too.
+        folder.setPath(pathBelow(in.path(), folder.name));
     }
-    const int fd = openIn(in, folder.name, folder.parent);
+    const int fd = openIn(in.fd(), folder.name, folder.parent);
     if (fd < 0) {
         const std::error_code error = lastError();
         struct stat status = {};
-        if (::fstatat(in, folder.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
+        if (::fstatat(in.fd(), folder.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
             throwFilesystemError("cannot create directories", reported, linkInTheWay());
         throwFilesystemError(error == std::errc::not_a_directory ? "cannot create directories"
                                                                  : "cannot open the folder",
                              reported, error);
     }
     adopt(folder, fd, reported);
+}
+
+std::error_code DestinationFolders::make(int in, const std::string &name) const
+{
+    // Made as the base's owner, the folder is his from the start, and he can tidy it as if he had made it. It is
+    // never given to him afterwards: what is opened at its name a moment later may be a folder of root's that he
+    // put there meanwhile. Where he may not make it himself, it is made as root and stays root's, and so it does on
+    // a file system that keeps no owners.
+    if (m_runner == 0 && m_owner != m_runner) {
+        const FileSystemOwner owner(m_owner, m_group);
+        if (owner.isTaken()) {
+            const std::error_code error = ::mkdirat(in, name.c_str(), 0777) == 0 ? std::error_code() : lastError();
+            if (error != std::errc::permission_denied && error != std::errc::operation_not_permitted)
+                return error;
+        }
+    }
+    return ::mkdirat(in, name.c_str(), 0777) == 0 ? std::error_code() : lastError();
 }
 
 void DestinationFolders::adopt(Folder &folder, int fd, const std::string &reported)
@@ -105,11 +186,6 @@ void DestinationFolders::adopt(Folder &folder, int fd, const std::string &report
     if (!folder.identity) {
         if (status.st_uid != m_runner && status.st_uid != m_owner)
             refuse("cannot create directories", folderOfAnotherUser());
-        if (folder.made && m_runner == 0 && status.st_uid != m_owner) {
-            // Root's folder in another user's folder goes to that user, who can then tidy it as if he had made it.
-            // A file system that keeps no owners refuses, and the folder stays root's, which is safe as well.
-            [[maybe_unused]] const int given = ::fchown(fd, m_owner, m_group);
-        }
         folder.identity = identity;
     }
     folder.hold(fd);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -50,10 +51,13 @@ private:
         {}
         using OpenFolder::hold;
         using OpenFolder::release;
+        using OpenFolder::setPath;
 
         // Null in the base.
         Folder *const parent;
-        const std::string name;
+        // As the category path has it, then, once opened, as it stands in the folder it lies in, which on a file
+        // system that ignores letter case may differ in case; so does its path().
+        std::string name;
         bool made = false;
         // Known once it was opened: opened again, it must be this one.
         std::optional<Identity> identity;
@@ -64,6 +68,9 @@ private:
     Folder &node(const std::string &categoryPath);
     // Opens the folder, and those it lies in, unless it is open already; makes it when it was never opened.
     void open(Folder &folder, const std::string &reported);
+    // Makes the folder name in the folder in: as the base's owner where root runs the program in another user's
+    // folder. The error, if any.
+    std::error_code make(int in, const std::string &name) const;
     // Takes fd as the folder's descriptor once it is the folder opened before, or, opened for the first time, once
     // it belongs to the user running the program or to the base's owner.
     void adopt(Folder &folder, int fd, const std::string &reported);

@@ -15,8 +15,8 @@ struct Stray
     enum class Kind {
         // A placeholder for another file.
         PlaceholderOfAnotherFile,
-        // An empty file, where names are held by placeholders: a move stopped right after making one leaves it
-        // empty, and so did the placeholders of earlier versions.
+        // An empty file, where names may be held by placeholders: a move stopped right after making one leaves it
+        // empty.
         EmptyFile,
     };
     Kind kind;
@@ -33,7 +33,8 @@ struct FreeNameMove
 // Moves the entry name of from into to under its own name or, when that is taken, under the first free one of
 // stem1.ext, stem2.ext, ... up to maxFreeNameNumber, and never under a name longer than the file system takes; never
 // replaces anything but a placeholder that an interrupted move of this same file left. Where a name on the way already
-// holds this very file, a second name of it, the move ends there and the old name goes. Throws
+// holds this very file, a second name of it, the move ends there and the old name goes; a newer version that a
+// program saved at the old name meanwhile moves on to a free name of its own instead. Throws
 // std::filesystem::filesystem_error when the file cannot be moved, and then the file stays where it was unless the
 // error says otherwise.
 FreeNameMove moveToFreeName(NoReplaceMove &mover, const OpenFolder &from, const std::string &name,

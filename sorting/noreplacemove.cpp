@@ -74,7 +74,10 @@ bool NoReplaceMove::move(const OpenFolder &from, const std::string &name, const 
 {
     switch (m_method) {
     case Method::Rename:
-        return rename(from, name, to, newName);
+        if (const std::optional<bool> renamed = rename(from, name, to, newName))
+            return *renamed;
+        m_method = Method::Link;
+        return link(from, name, to, newName);
     case Method::Link:
         return link(from, name, to, newName);
     case Method::Placeholder:
@@ -87,8 +90,8 @@ bool NoReplaceMove::move(const OpenFolder &from, const std::string &name, const 
     return false;
 }
 
-bool NoReplaceMove::rename(const OpenFolder &from, const std::string &name, const OpenFolder &to,
-                           const std::string &newName)
+std::optional<bool> NoReplaceMove::rename(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                                          const std::string &newName)
 {
     if (::renameat2(from.fd(), name.c_str(), to.fd(), newName.c_str(), RENAME_NOREPLACE) == 0)
         return true;
@@ -99,8 +102,7 @@ bool NoReplaceMove::rename(const OpenFolder &from, const std::string &name, cons
     // which says nothing about the call.
     if (!isUnsupported(error) || !NameLimit(to).takes(newName))
         fail("cannot rename", from, name, to, newName, error);
-    m_method = Method::Link;
-    return link(from, name, to, newName);
+    return std::nullopt;
 }
 
 bool NoReplaceMove::link(const OpenFolder &from, const std::string &name, const OpenFolder &to,
@@ -170,16 +172,16 @@ bool NoReplaceMove::moveOntoPlaceholder(const OpenFolder &from, const std::strin
     return plainRename(from, name, to, newName);
 }
 
-bool NoReplaceMove::moveOntoSameFile(const OpenFolder &from, const std::string &name, const OpenFolder &to,
-                                     const std::string &newName, const struct stat &atNewName)
+bool NoReplaceMove::moveEntry(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                              const std::string &newName)
 {
-    struct stat source = {};
-    if (::fstatat(from.fd(), name.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0 || !isSameFile(source, atNewName))
-        return false;
-    if (::unlinkat(from.fd(), name.c_str(), 0) != 0)
-        fail("cannot remove the old name of a file that has the new name too", from, name, to, newName, lastError());
-    confirm(from, name, to, newName);
-    return true;
+    if (m_method == Method::Rename) {
+        if (const std::optional<bool> renamed = rename(from, name, to, newName))
+            return *renamed;
+        m_method = Method::Link;
+    }
+    // Every other way ends in one rename; in place of the hard link, a placeholder holds the new name.
+    return m_method == Method::Link ? placeholder(from, name, to, newName) : move(from, name, to, newName);
 }
 
 bool NoReplaceMove::plainRename(const OpenFolder &from, const std::string &name, const OpenFolder &to,

@@ -5,6 +5,7 @@
 
 #include "openfolder.h"
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -35,9 +36,13 @@ public:
     static NoReplaceMove forFolder(const OpenFolder &folder);
 
     Method method() const { return m_method; }
-    // Whether names on this file system may be held by placeholders, this program's or those of its earlier
-    // versions: those that need one, or needed one before.
-    bool mayMeetPlaceholders() const { return m_method != Method::Rename && m_method != Method::Link; }
+    // Whether a taken name may hold a placeholder, or the empty file that a move stopped right after making one
+    // leaves: everywhere but where moves are made by a rename that refuses a taken name or, for move() alone, by a
+    // hard link.
+    bool mayMeetPlaceholders(bool entryMoves = false) const
+    {
+        return m_method != Method::Rename && (entryMoves || m_method != Method::Link);
+    }
 
     // Moves the entry name of from to newName in to. Returns false when newName is taken, and then nothing changed;
     // throws std::filesystem::filesystem_error naming the step that failed, and then the file is at its old name
@@ -47,14 +52,15 @@ public:
     // was described.
     bool moveOntoPlaceholder(const OpenFolder &from, const std::string &name, const OpenFolder &to,
                              const std::string &newName, const struct stat &placeholder);
-    // The same where newName already holds this very file, as described by atNewName: a move stopped between its
-    // hard link and the removal of the old name leaves that, and so does a hard link of the user's. The old name
-    // goes, which loses nothing; false when the entry at name is another file.
-    bool moveOntoSameFile(const OpenFolder &from, const std::string &name, const OpenFolder &to,
-                          const std::string &newName, const struct stat &atNewName);
+    // The same in one rename, never by a hard link and the removal of the old name: whatever entry name holds at that
+    // moment moves, so that nothing a program saves there meanwhile is removed. Where no rename refuses a taken name,
+    // a placeholder holds newName first.
+    bool moveEntry(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);
 
 private:
-    bool rename(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);
+    // The rename that refuses a taken name; nothing where the file system does not offer it.
+    std::optional<bool> rename(const OpenFolder &from, const std::string &name, const OpenFolder &to,
+                               const std::string &newName);
     bool link(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);
     bool placeholder(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);
     bool plainRename(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);

@@ -10,7 +10,7 @@
 // The path of the entry name in the folder at path, as a listing of the folder gives it: one '/' between them.
 std::string pathIn(std::string_view folder, std::string_view name);
 // The path of relative below the folder at path, joined as typed: a '/' always, so that a separator at the end of
-// the chosen folder's path shows twice in the folders below it, as the run's lines have always shown them.
+// the chosen folder's path shows twice in the paths of the folders below it.
 std::string pathBelow(std::string_view folder, std::string_view relative);
 
 // A folder held open by its descriptor. Every step inside it is taken relative to the folder itself, so a link put
@@ -41,6 +41,8 @@ protected:
     void hold(int fd);
     // Closes the descriptor; the path stays.
     void release();
+    // Only while no other thread may read path().
+    void setPath(std::string path) { m_path = std::move(path); }
 
 private:
     OpenFolder(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}

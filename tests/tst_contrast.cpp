@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillmar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "busywindow.h"
 #include "contrast.h"
 #include "currentfolder.h"
 #include "fixture.h"
@@ -97,6 +98,8 @@ private slots:
     void initTestCase();
     void readable_data();
     void readable();
+    void readableWhileBusy_data();
+    void readableWhileBusy();
 
 private:
     QPalette lightDesktop;
@@ -187,6 +190,45 @@ void TestContrast::readable()
             unreadable.append(seen);
     }
     QCOMPARE(read, texts);
+    QVERIFY2(unreadable.isEmpty(), qUtf8Printable(unreadable.join(u"; "_s)));
+}
+
+void TestContrast::readableWhileBusy_data()
+{
+    QTest::addColumn<QPalette>("desktop");
+    QTest::newRow("light desktop") << lightDesktop;
+    QTest::newRow("dark desktop") << darkDesktop;
+}
+
+// During a run the controls are drawn as disabled, dimmed, and still read at 4.5:1 at least.
+void TestContrast::readableWhileBusy()
+{
+    QFETCH(QPalette, desktop);
+    QApplication::setPalette(desktop);
+    useLightText();
+    WindowDriver driver;
+    driver.typePath(u"/home/u/Downloads"_s);
+    const QList<QWidget *> read = {driver.widget("directoryLineEdit"), driver.widget("sortButton"),
+                                   driver.widget("Documents"), driver.widget("githubLink")};
+    QList<Reading> enabled;
+    for (QWidget *control : read)
+        enabled.append(readText(*control));
+
+    const BusyWindow busy(driver.window(), {driver.widget("directoryLineEdit"), driver.widget("sortButton"),
+                                            driver.widget("frame"), driver.widget("frame_3")});
+    QStringList unreadable;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        QVERIFY(!read[i]->isEnabled());
+        const Reading dimmed = readText(*read[i]);
+        const QString seen =
+            u"\"%1\": %2 on %3, %4:1"_s.arg(dimmed.text, QColor(dimmed.ink).name(), QColor(dimmed.background).name())
+                .arg(dimmed.contrast, 0, 'f', 2);
+        qInfo("%s", qUtf8Printable(seen));
+        // Drawn apart from its enabled self.
+        QVERIFY2(dimmed.contrast < enabled[i].contrast - 1, qUtf8Printable(seen));
+        if (dimmed.contrast < 4.5)
+            unreadable.append(seen);
+    }
     QVERIFY2(unreadable.isEmpty(), qUtf8Printable(unreadable.join(u"; "_s)));
 }
 

@@ -14,12 +14,15 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <sys/fsuid.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // The folders a run moves files into: made inside the chosen folder, used only while they are the run's own to use,
@@ -221,12 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
                     OwnerCase{"RunningUsersFolder", 01777, victim, "Documents/Pdf", 0, true}),
     [](const testing::TestParamInfo<OwnerCase> &row) { return row.param.label; });
 
-// Root sorting another user's folder makes folders that user can tidy as if he had made them.
+// Root sorting another user's folder makes folders that user can tidy as if he had made them, on a share through
+// FUSE (bindfs) too.
 struct MadeOwnerCase
 {
     std::string label;
     uid_t chosenOwner;
     gid_t chosenGroup;
+    std::optional<FuseMount::Kind> kind = std::nullopt;
 };
 
 void PrintTo(const MadeOwnerCase &row, std::ostream *out)
@@ -236,15 +241,15 @@ void PrintTo(const MadeOwnerCase &row, std::ostream *out)
 
 class MadeFolder : public testing::TestWithParam<MadeOwnerCase>
 {
-protected:
-    TemporaryFolder temp;
 };
 
 TEST_P(MadeFolder, BelongsToTheChosenFoldersOwner)
 {
-    const auto &[label, chosenOwner, chosenGroup] = GetParam();
+    const auto &[label, chosenOwner, chosenGroup, kind] = GetParam();
     ASSERT_EQ(::geteuid(), 0U) << "the test gives folders to other users";
-    const fs::path home = temp.path() / "home";
+    const TestFolder folder(kind);
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
+    const fs::path home = folder.path() / "home";
     fs::create_directory(home);
     ASSERT_EQ(::chown(home.c_str(), chosenOwner, chosenGroup), 0);
     writeFile(home / "report.pdf", "report");
@@ -264,8 +269,149 @@ TEST_P(MadeFolder, BelongsToTheChosenFoldersOwner)
 INSTANTIATE_TEST_SUITE_P(Owners, MadeFolder,
                          testing::Values(MadeOwnerCase{"InAnotherUsersFolder", victim, victim},
                                          MadeOwnerCase{"InAnotherUsersFolderOfASharedGroup", victim, 100},
-                                         MadeOwnerCase{"InRootsOwnFolder", 0, 0}),
+                                         MadeOwnerCase{"InRootsOwnFolder", 0, 0},
+                                         MadeOwnerCase{"InAnotherUsersFolderOnBindfs", victim, victim,
+                                                       FuseMount::Kind::Bindfs}),
                          [](const testing::TestParamInfo<MadeOwnerCase> &row) { return row.param.label; });
+
+// Root sorts a user's folder, and right after root makes a folder there, the user puts a folder of root's that lay in
+// his folder in its place: root uses it, since it is root's own, but never gives it, or root's files in it, to him.
+namespace {
+
+// What another user does right after a folder of that name is made, once: the folder made goes aside, and another
+// folder of the same folder takes its place.
+struct Swap
+{
+    std::string name;
+    std::string aside;
+    std::string swappedIn;
+};
+std::optional<Swap> swapAfterMaking;
+
+} // namespace
+
+extern "C" int mkdirat(int folder, const char *path, mode_t mode)
+{
+    const int result = int(::syscall(SYS_mkdirat, folder, path, mode));
+    if (result == 0 && swapAfterMaking && swapAfterMaking->name == path) {
+        const Swap swap = *std::exchange(swapAfterMaking, std::nullopt);
+        ::syscall(SYS_renameat2, folder, swap.name.c_str(), folder, swap.aside.c_str(), 0);
+        ::syscall(SYS_renameat2, folder, swap.swappedIn.c_str(), folder, swap.name.c_str(), 0);
+    }
+    return result;
+}
+
+namespace {
+
+class SwappedIn : public testing::TestWithParam<std::optional<FuseMount::Kind>>
+{
+};
+
+} // namespace
+
+TEST_P(SwappedIn, FolderOfRootsIsNotGivenAway)
+{
+    ASSERT_EQ(::geteuid(), 0U) << "the test gives folders to other users";
+    const TestFolder folder(GetParam());
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
+    const fs::path home = folder.path() / "home";
+    fs::create_directories(home / "roots");
+    writeFile(home / "roots" / "secret", "root's");
+    giveTo(home, victim);
+    writeFile(home / "report.pdf", "report");
+    swapAfterMaking = Swap{"Documents", "aside", "roots"};
+
+    const OpenFolder chosen = OpenFolder::open(home.string());
+    DestinationFolders folders(chosen);
+    const std::string moved = sortInto(folders, chosen, "report.pdf", "Documents/Pdf");
+    const bool swapped = !swapAfterMaking;
+    swapAfterMaking.reset();
+
+    ASSERT_TRUE(swapped) << "Documents was never made";
+    EXPECT_EQ(moved, (home / "Documents/Pdf/report.pdf").string());
+    // The folder made in it is root's too: the user may not make one there himself.
+    for (const fs::path &roots : {home / "Documents", home / "Documents/secret", home / "Documents/Pdf"}) {
+        struct stat status = {};
+        ASSERT_EQ(::lstat(roots.c_str(), &status), 0) << roots;
+        EXPECT_EQ(status.st_uid, 0U) << roots;
+    }
+    EXPECT_EQ(readFile(home / "Documents/secret"), "root's");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounts, SwappedIn, testing::Values(std::nullopt, std::optional(FuseMount::Kind::Bindfs)),
+                         [](const testing::TestParamInfo<std::optional<FuseMount::Kind>> &row) {
+                             return row.param ? "Bindfs" : "Local";
+                         });
+
+// On a file system that ignores letter case, a folder already there in another case is the one used, and it is
+// named as it stands, in the paths of the files moved into it too; where case counts it is another folder.
+struct CaseCase
+{
+    std::string label;
+    std::optional<FuseMount::Kind> kind;
+    // The folders there before the run.
+    std::vector<std::string> there;
+    // The folder the files go to, as it stands.
+    std::string used;
+};
+
+void PrintTo(const CaseCase &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
+class FolderInOtherCase : public testing::TestWithParam<CaseCase>
+{
+};
+
+TEST_P(FolderInOtherCase, IsNamedAsItStands)
+{
+    const CaseCase &row = GetParam();
+    const TestFolder folder(row.kind);
+    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
+    const fs::path base = folder.path() / "Downloads";
+    for (const std::string &there : row.there)
+        fs::create_directories(base / there);
+    writeFile(base / "song.mp3", "song");
+    writeFile(base / "tune.mp3", "tune");
+
+    const OpenFolder chosen = OpenFolder::open(base.string());
+    DestinationFolders folders(chosen);
+    EXPECT_EQ(sortInto(folders, chosen, "song.mp3", "Audios/Mp3"), (base / row.used / "song.mp3").string());
+    EXPECT_EQ(folders.folder("Audios").path(), (base / fs::path(row.used).parent_path()).string());
+    EXPECT_EQ(sortInto(folders, chosen, "tune.mp3", "Audios/Mp3"), (base / row.used / "tune.mp3").string());
+
+    // No folder is made beside the one used.
+    std::set<std::string> expected;
+    for (const std::string &made : row.there) {
+        for (fs::path path = made; !path.empty(); path = path.parent_path())
+            expected.insert(path.string());
+    }
+    expected.insert({fs::path(row.used).parent_path().string(), row.used});
+    std::set<std::string> found;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(base)) {
+        if (entry.is_directory())
+            found.insert(entry.path().lexically_relative(base).string());
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(readFile(base / row.used / "song.mp3"), "song");
+    EXPECT_EQ(readFile(base / row.used / "tune.mp3"), "tune");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mounts, FolderInOtherCase,
+    testing::Values(CaseCase{"FusefatBoth", FuseMount::Kind::Vfat, {"audios/mp3"}, "audios/mp3"},
+                    CaseCase{"ExfatBoth", FuseMount::Kind::Exfat, {"audios/mp3"}, "audios/mp3"},
+                    CaseCase{"ExfatCategoryOnly", FuseMount::Kind::Exfat, {"AUDIOS"}, "AUDIOS/Mp3"},
+                    CaseCase{"ExfatExtensionOnly", FuseMount::Kind::Exfat, {"Audios/mP3"}, "Audios/mP3"},
+                    // Where case counts, another folder in another case is not the one asked for.
+                    CaseCase{"LocalIsAnotherFolder", std::nullopt, {"audios/mp3"}, "Audios/Mp3"},
+                    CaseCase{"LocalBesideOthersInOtherCase",
+                             std::nullopt,
+                             {"aUDIOS/mP3", "audios/mp3", "Audios/Mp3"},
+                             "Audios/Mp3"},
+                    CaseCase{"NtfsIsAnotherFolder", FuseMount::Kind::Ntfs, {"audios/mp3"}, "Audios/Mp3"}),
+    [](const testing::TestParamInfo<CaseCase> &row) { return row.param.label; });
 
 // Every extension the program knows, one folder each, under a limit of open files far below their number, with the
 // rest of the program holding some of them: each file still moves, and each folder is opened again for a second file

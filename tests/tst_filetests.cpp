@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Names, NameTests, testing::Values(
     Name{"clip.264",      ".264",     false, false, false, false, "Videos",                "Videos/264"},
     Name{"clip.mp4;v=1",  ".mp4;v=1", false, false, false, false, "Videos",                "Videos/Mp4;v=1"},
     Name{"backup.tar",    ".tar",     false, false, false, false, "System-Files",          "System-Files/Tar"},
+    Name{"backup.ZIP",    ".ZIP",     false, false, false, false, "System-Files",          "System-Files/Zip"},
+    Name{"clip.avi",      ".avi",     false, false, false, false, "Videos",                "Videos/Avi"},
     Name{"backup.tar.gz", ".gz",      false, false, false, false, none,                    "Uncategorized"},
     Name{"Makefile",      "",         false, false, false, true,  none,                   "Plain-Files"},
     Name{"notes.",        ".",        false, false, false, false, none,                    "Uncategorized"},

@@ -7,11 +7,15 @@
 #include <QTest>
 
 #include <optional>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<std::string>)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+Q_DECLARE_METATYPE(std::string)
 
 // What the path field's text resolves to, typed, pasted or dropped, without a window: the folder meant, or nothing
 // where the text can name no local folder.
@@ -24,6 +28,8 @@ private slots:
     void cleanupTestCase();
     void meant_data();
     void meant();
+    void homeFromTheUserDatabase_data();
+    void homeFromTheUserDatabase();
 
 private:
     QByteArray m_home;
@@ -95,6 +101,9 @@ void TestFolderPath::meant_data()
     QTest::newRow("URI without authority") << u"file:/home/u/x"_s << Meant("/home/u/x");
     QTest::newRow("URI of the root") << u"file:///"_s << Meant("/");
     QTest::newRow("URI, UTF-8 escapes") << u"file:///home/u/caf%C3%A9"_s << Meant("/home/u/caf\xc3\xa9");
+    QTest::newRow("URI, UTF-8 escapes in lowercase") << u"file:///home/u/caf%c3%a9"_s << Meant("/home/u/caf\xc3\xa9");
+    QTest::newRow("URI, the first and last of each kind of digit")
+        << u"file:///x%09%90%af%fA%AF%Fa"_s << Meant("/x\x09\x90\xaf\xfa\xaf\xfa");
     QTest::newRow("URI, raw UTF-8") << u"file:///home/u/café"_s << Meant("/home/u/caf\xc3\xa9");
     QTest::newRow("URI, a byte that is no UTF-8") << u"file:///home/u/%FFx"_s << Meant("/home/u/\xffx");
     QTest::newRow("URI, an escaped percent") << u"file:///home/u/100%25"_s << Meant("/home/u/100%");
@@ -109,6 +118,9 @@ void TestFolderPath::meant_data()
     QTest::newRow("URI, relative") << u"file:home/u"_s << Meant();
     QTest::newRow("URI, an escaped NUL") << u"file:///home/u%00/x"_s << Meant();
     QTest::newRow("URI, an escaped slash") << u"file:///home/u/a%2Fb"_s << Meant();
+    QTest::newRow("URI, an escaped slash in lowercase") << u"file:///home/u/a%2fb"_s << Meant();
+    QTest::newRow("URI, an escape with a letter beyond f") << u"file:///home/u/a%2g"_s << Meant();
+    QTest::newRow("URI, an escape with a letter beyond F") << u"file:///home/u/a%G2"_s << Meant();
     QTest::newRow("URI, an escape cut short") << u"file:///home/u/a%2"_s << Meant();
     QTest::newRow("URI, an escape that is no number") << u"file:///home/u/a%zz"_s << Meant();
     QTest::newRow("URI with a query") << u"file:///home/u/a?b"_s << Meant();
@@ -124,6 +136,53 @@ void TestFolderPath::meant()
     QCOMPARE(actual.has_value(), expected.has_value());
     if (expected)
         QCOMPARE(QByteArray::fromStdString(*actual), QByteArray::fromStdString(*expected));
+}
+
+namespace {
+
+// HOME as a row sets it, for as long as it lives; the home of the other rows afterwards.
+class HomeSetTo
+{
+public:
+    explicit HomeSetTo(const std::optional<QByteArray> &home)
+    {
+        if (home)
+            qputenv("HOME", *home);
+        else
+            qunsetenv("HOME");
+    }
+    ~HomeSetTo() { qputenv("HOME", "/home/u"); }
+    HomeSetTo(const HomeSetTo &) = delete;
+    HomeSetTo &operator=(const HomeSetTo &) = delete;
+};
+
+} // namespace
+
+// With HOME unset or empty, as a shell takes it, the user database tells the home folder; it is never the root.
+void TestFolderPath::homeFromTheUserDatabase_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("home");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::string>("below");
+
+    QTest::newRow("HOME empty, ~/") << std::optional<QByteArray>("") << u"~/Downloads"_s << std::string("/Downloads");
+    QTest::newRow("HOME empty, ~ alone") << std::optional<QByteArray>("") << u"~"_s << std::string();
+    QTest::newRow("HOME unset, ~/") << std::optional<QByteArray>() << u"~/Downloads"_s << std::string("/Downloads");
+}
+
+void TestFolderPath::homeFromTheUserDatabase()
+{
+    QFETCH(std::optional<QByteArray>, home);
+    QFETCH(QString, text);
+    QFETCH(std::string, below);
+
+    const passwd *user = getpwuid(getuid());
+    QVERIFY(user && user->pw_dir && *user->pw_dir);
+    const std::string expected = user->pw_dir + below;
+    const HomeSetTo set(home);
+    const std::optional<std::string> actual = meantFolder(text);
+    QVERIFY(actual);
+    QCOMPARE(QByteArray::fromStdString(*actual), QByteArray::fromStdString(expected));
 }
 
 QTEST_GUILESS_MAIN(TestFolderPath)

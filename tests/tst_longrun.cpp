@@ -27,6 +27,7 @@
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::string_literals;
 
 namespace {
 
@@ -79,15 +80,16 @@ bool runGoesOn(const QPlainTextEdit &pane)
            !isClosingLine(document.lastBlock().text());
 }
 
-// Calls act once, from the window's own loop, as soon as a run is under way.
+// Calls act once, from the window's own loop, as soon as a run is under way and, when given, ready says so too.
 class WhileRunning : public QObject
 {
 public:
-    WhileRunning(const QPlainTextEdit &pane, std::function<void()> act) : m_pane(pane), m_act(std::move(act))
+    WhileRunning(const QPlainTextEdit &pane, std::function<void()> act, std::function<bool()> ready = {})
+        : m_pane(pane), m_act(std::move(act)), m_ready(std::move(ready))
     {
         m_poll.setInterval(1);
         connect(&m_poll, &QTimer::timeout, this, [this] {
-            if (!runGoesOn(m_pane))
+            if (!runGoesOn(m_pane) || (m_ready && !m_ready()))
                 return;
             m_poll.stop();
             acted = true;
@@ -101,6 +103,7 @@ public:
 private:
     const QPlainTextEdit &m_pane;
     std::function<void()> m_act;
+    std::function<bool()> m_ready;
     QTimer m_poll;
 };
 
@@ -118,6 +121,8 @@ private slots:
     void shortRunShowsNoProgress();
     void inputDuringTheRun_data();
     void inputDuringTheRun();
+    void paneStaysWhereScrolled();
+    void closeStopsTheRun();
 };
 
 void TestLongRun::initTestCase()
@@ -193,10 +198,9 @@ void TestLongRun::shortRunShowsNoProgress()
 enum class Disturbance {
     ClickOnBox,
     KeysInField,
+    EnterWherever,
     DropOnField,
-    WheelOnPane,
     ClickOnStart,
-    CloseRequest,
     ProgramSetsBox,
     ProgramClicksStart
 };
@@ -207,14 +211,15 @@ void TestLongRun::inputDuringTheRun_data()
 
     QTest::newRow("a click on a box") << Disturbance::ClickOnBox;
     QTest::newRow("keys in the path field") << Disturbance::KeysInField;
+    QTest::newRow("Enter three times where the focus is") << Disturbance::EnterWherever;
     QTest::newRow("a folder dropped on the path field") << Disturbance::DropOnField;
-    QTest::newRow("the wheel over the pane") << Disturbance::WheelOnPane;
     QTest::newRow("a click on Start") << Disturbance::ClickOnStart;
-    QTest::newRow("a close request") << Disturbance::CloseRequest;
     QTest::newRow("a program sets a box") << Disturbance::ProgramSetsBox;
     QTest::newRow("a program clicks Start") << Disturbance::ProgramClicksStart;
 }
 
+// The window shows that it takes no input, and what the user or a program does meanwhile is dropped: it acts
+// neither during the run nor after it.
 void TestLongRun::inputDuringTheRun()
 {
     QFETCH(Disturbance, disturbance);
@@ -225,19 +230,24 @@ void TestLongRun::inputDuringTheRun()
     auto *field = driver.widget<QLineEdit>("directoryLineEdit");
     auto *documents = driver.widget<QCheckBox>("Documents");
     auto *start = driver.widget<QPushButton>("sortButton");
+    const QList<QWidget *> controls = {
+        field, start, documents, driver.widget("All"), driver.widget("githubLink"), driver.widget("update_link")};
     driver.typePath(folder.fixture.path());
 
-    // What the window showed right after the input, while the run went on.
-    bool heldBack = false;
+    bool busy = false;
     WhileRunning during(*pane, [&] {
+        busy = std::none_of(controls.begin(), controls.end(), [](const QWidget *c) { return c->isEnabled(); }) &&
+               pane->isEnabled() && driver.window().cursor().shape() == Qt::BusyCursor;
         switch (disturbance) {
         case Disturbance::ClickOnBox:
             driver.clickBox("Documents");
-            heldBack = documents->isChecked();
             break;
         case Disturbance::KeysInField:
             QTest::keyClicks(field, u"xyz"_s);
-            heldBack = field->text() == folder.fixture.path();
+            break;
+        case Disturbance::EnterWherever:
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(driver.window().focusWidget(), Qt::Key_Return);
             break;
         case Disturbance::DropOnField: {
             QMimeData folderPath;
@@ -247,90 +257,120 @@ void TestLongRun::inputDuringTheRun()
             QCoreApplication::sendEvent(field, &enter);
             QDropEvent drop(at, Qt::CopyAction, &folderPath, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(field, &drop);
-            heldBack = !enter.isAccepted() && !drop.isAccepted() && field->text() == folder.fixture.path();
-            break;
-        }
-        case Disturbance::WheelOnPane: {
-            const QPointF at = pane->viewport()->rect().center();
-            QWheelEvent wheel(at, pane->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(pane->viewport(), &wheel);
-            heldBack = pane->verticalScrollBar()->value() == pane->verticalScrollBar()->maximum();
+            busy = busy && !enter.isAccepted() && !drop.isAccepted();
             break;
         }
         case Disturbance::ClickOnStart:
             driver.clickButton("sortButton");
-            heldBack = true;
-            break;
-        case Disturbance::CloseRequest:
-            heldBack = !driver.window().close() && driver.window().isVisible();
             break;
         case Disturbance::ProgramSetsBox:
             documents->setChecked(false);
-            heldBack = true;
             break;
         case Disturbance::ProgramClicksStart:
             start->click();
-            heldBack = true;
             break;
         }
-        heldBack = heldBack && runGoesOn(*pane);
+        busy = busy && runGoesOn(*pane) && field->text() == folder.fixture.path();
     });
 
-    // A second run that the input starts is refused at its confirmation.
-    ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
-    QStringList paneAtSecondConfirmation;
-    answerer.beforeAnswering([&](QMessageBox &) {
-        if (answerer.boxes().size() == 2)
-            paneAtSecondConfirmation = driver.paneLines();
-    });
+    ModalAnswerer answerer({QMessageBox::Yes});
     driver.clickButton("sortButton");
 
     QVERIFY2(during.acted, "the window handled nothing while the run went on");
-    QVERIFY2(heldBack, "the input acted during the run");
+    QVERIFY2(busy, "the window took the input during the run");
     QStringList lines = driver.paneLines();
     QCOMPARE(processFinishedCount(lines.takeLast()), folder.count);
     QCOMPARE(lines, folder.undisturbedPane());
 
-    // Then the input acts, as it would have after the run.
-    switch (disturbance) {
-    case Disturbance::ClickOnBox:
-        QTRY_VERIFY(!documents->isChecked());
-        QCOMPARE(FileCategory["Documents"], false);
-        break;
-    case Disturbance::KeysInField:
-        QTRY_COMPARE(field->text(), folder.fixture.path() + u"xyz"_s);
-        break;
-    case Disturbance::DropOnField:
-        // Refused, not held: nothing is dropped later either.
-        QCoreApplication::processEvents();
-        QCOMPARE(field->text(), folder.fixture.path());
-        break;
-    case Disturbance::WheelOnPane:
-        QTRY_VERIFY(pane->verticalScrollBar()->value() < pane->verticalScrollBar()->maximum());
-        break;
-    case Disturbance::ClickOnStart:
-        QTRY_COMPARE(answerer.boxes().size(), 2);
-        QCOMPARE(answerer.boxes().at(1).title, u"Confirmation"_s);
-        QVERIFY(isClosingLine(paneAtSecondConfirmation.last()));
-        break;
-    case Disturbance::CloseRequest:
-        QTRY_VERIFY(!driver.window().isVisible());
-        break;
-    case Disturbance::ProgramSetsBox:
-        // Refused: the box is as it was, and so is its switch.
-        QCoreApplication::processEvents();
-        QVERIFY(documents->isChecked());
-        QCOMPARE(FileCategory["Documents"], true);
-        break;
-    case Disturbance::ProgramClicksStart:
-        break;
-    }
-    // Whatever the input left queued has been handled; it started no second run.
+    // Nothing acts afterwards either: the controls are as they were, the focus on Start as its click left it, and no
+    // second run began.
     QCoreApplication::processEvents();
-    if (disturbance != Disturbance::ClickOnStart)
-        QCOMPARE(answerer.boxes().size(), 1);
-    QVERIFY(driver.window().isVisible() == (disturbance != Disturbance::CloseRequest));
+    QVERIFY(std::all_of(controls.begin(), controls.end(), [](const QWidget *c) { return c->isEnabled(); }));
+    QCOMPARE(driver.window().cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(driver.window().focusWidget(), start);
+    QCOMPARE(field->text(), folder.fixture.path());
+    QVERIFY(documents->isChecked());
+    QCOMPARE(FileCategory["Documents"], true);
+    QCOMPARE(answerer.boxes().size(), 1);
+    QVERIFY(driver.window().isVisible());
+}
+
+// The pane follows the end of the log as it fills, until the user scrolls away: then it stays where the user is.
+void TestLongRun::paneStaysWhereScrolled()
+{
+    const LongFolder folder(20000);
+    WindowDriver driver;
+    auto *pane = driver.widget<QPlainTextEdit>("outputTextEdit");
+    QScrollBar *bar = pane->verticalScrollBar();
+    driver.typePath(folder.fixture.path());
+
+    // The first line in view once the user has scrolled; the scroll bar counts lines as drawn, which change as the
+    // lines above are laid out.
+    const auto firstLineInView = [pane] {
+        return pane->cursorForPosition(QPoint(0, 0)).blockNumber();
+    };
+    int scrolledTo = -1;
+    // Once the pane holds more than a page and shows its end, the wheel turns up.
+    const auto showsItsEnd = [bar] {
+        return bar->maximum() > 0 && bar->value() == bar->maximum();
+    };
+    WhileRunning during(
+        *pane,
+        [&] {
+            const QPointF at = pane->viewport()->rect().center();
+            QWheelEvent wheel(at, pane->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(pane->viewport(), &wheel);
+            scrolledTo = firstLineInView();
+        },
+        showsItsEnd);
+    driver.start({QMessageBox::Yes});
+
+    QVERIFY(during.acted);
+    QCOMPARE_LT(bar->value(), bar->maximum());
+    QCOMPARE(firstLineInView(), scrolledTo);
+    QCOMPARE(processFinishedCount(driver.paneLines().last()), folder.count);
+}
+
+// A close request stops the run at a safe point: the move in hand finishes, no other starts, the closing line says
+// how many files the run had considered, and then the window closes.
+void TestLongRun::closeStopsTheRun()
+{
+    const LongFolder folder(20000);
+    WindowDriver driver;
+    auto *pane = driver.widget<QPlainTextEdit>("outputTextEdit");
+    driver.typePath(folder.fixture.path());
+
+    bool stayedOpen = false;
+    WhileRunning during(*pane, [&] { stayedOpen = !driver.window().close() && driver.window().isVisible(); });
+    driver.start({QMessageBox::Yes});
+    QVERIFY(during.acted);
+    QVERIFY2(stayedOpen, "the window closed at once, in the middle of the run");
+    QTRY_VERIFY(!driver.window().isVisible());
+
+    // The stopped line is the last: the window closed only once it was written.
+    QStringList lines = driver.paneLines();
+    const QString lastLineWhenClosed = lines.takeLast();
+    static const QRegularExpression stoppedLine(uR"(^Process Stopped in \d+\.\d\d seconds with (\d+) file\(s\)\.$)"_s);
+    const QRegularExpressionMatch stopped = stoppedLine.match(lastLineWhenClosed);
+    QVERIFY2(stopped.hasMatch(), qPrintable(lastLineWhenClosed));
+    // Nothing lost: each file is at its old name or in Uncategorized, and each one that moved has its line.
+    QCOMPARE(lines.takeFirst(), u"Result Summary: "_s);
+    int inPlace = 0;
+    for (const std::string &name : folder.listing)
+        inPlace += folder.fixture.isFile(name) ? 1 : 0;
+    int moved = 0;
+    for (const std::string &name : folder.listing) {
+        if (folder.fixture.isFile("Uncategorized/" + name)) {
+            ++moved;
+            QCOMPARE(folder.fixture.read("Uncategorized/" + name), "data"s);
+        }
+    }
+    QCOMPARE(inPlace + moved, folder.count);
+    QCOMPARE_LT(moved, folder.count);
+    QCOMPARE(lines.size(), moved);
+    // Every file it went through was one to move: the count is the files moved.
+    QCOMPARE(stopped.captured(1).toInt(), moved);
 }
 
 QTEST_MAIN(TestLongRun)

@@ -21,7 +21,20 @@ class TestLookAlikes : public QObject
 private slots:
     void pairDrawsApart_data();
     void pairDrawsApart();
+    void lineDrawsApartFromTheNameAlreadyThere_data();
+    void lineDrawsApartFromTheNameAlreadyThere();
 };
+
+namespace {
+
+// A line alone in the pane, drawn at the pane's size in its font.
+QImage drawnInPane(QPlainTextEdit *pane, const QString &line)
+{
+    pane->setPlainText(line);
+    return pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
 
 void TestLookAlikes::pairDrawsApart_data()
 {
@@ -45,6 +58,15 @@ void TestLookAlikes::pairDrawsApart_data()
     QTest::newRow("Kelvin sign") << QByteArray("Kelvin.txt") << QByteArray("\u212Aelvin.txt");
     QTest::newRow("Hangul syllable and its letters")
         << QByteArray("\uD55C.txt") << QByteArray("\u1112\u1161\u11AB.txt");
+    // Names that are no UTF-8, or hold what ASCII does not draw.
+    QTest::newRow("overlong A") << QByteArray("A.txt") << QByteArray("\xe0\x81\x81.txt");
+    QTest::newRow("surrogates encoded one by one")
+        << QByteArray("\U0001F600.txt") << QByteArray("\xed\xa0\xbd\xed\xb8\x80.txt");
+    QTest::newRow("DEL") << QByteArray("ab.txt")
+                         << QByteArray("a\x7f"
+                                       "b.txt");
+    QTest::newRow("a backslash and u, and what draws nothing")
+        << QByteArray("a\\u200bb.txt") << QByteArray("a\u200Bb.txt");
 }
 
 void TestLookAlikes::pairDrawsApart()
@@ -67,16 +89,49 @@ void TestLookAlikes::pairDrawsApart()
     QVERIFY(lines[2].startsWith(u"Moved: "_s));
     QVERIFY(lines[1] != lines[2]);
 
-    // Each line alone in the pane, drawn at the pane's size in its font.
     auto *pane = driver.widget<QPlainTextEdit>("outputTextEdit");
-    const auto drawn = [pane](const QString &line) {
-        pane->setPlainText(line);
-        return pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    const QImage firstDrawn = drawn(lines[1]);
-    const QImage secondDrawn = drawn(lines[2]);
+    const QImage firstDrawn = drawnInPane(pane, lines[1]);
+    const QImage secondDrawn = drawnInPane(pane, lines[2]);
     QCOMPARE(firstDrawn.size(), pane->size());
     QVERIFY2(firstDrawn != secondDrawn, qPrintable(lines[1] + u"\n"_s + lines[2]));
+}
+
+// A file moving into a folder that already holds a name looking like its own: its line must not read as if the file
+// had gone onto that one.
+void TestLookAlikes::lineDrawsApartFromTheNameAlreadyThere_data()
+{
+    QTest::addColumn<QByteArray>("there");
+    QTest::addColumn<QByteArray>("moving");
+
+    QTest::newRow("decomposed beside composed") << QByteArray("caf\u00E9.txt") << QByteArray("cafe\u0301.txt");
+    QTest::newRow("Kelvin sign beside ASCII") << QByteArray("Kelvin.txt") << QByteArray("\u212Aelvin.txt");
+    QTest::newRow("no-break space beside a space") << QByteArray("a b.txt") << QByteArray("a\u00A0b.txt");
+    QTest::newRow("emoji with its selector beside one without")
+        << QByteArray("heart\u2764.txt") << QByteArray("heart\u2764\uFE0F.txt");
+}
+
+void TestLookAlikes::lineDrawsApartFromTheNameAlreadyThere()
+{
+    QFETCH(QByteArray, there);
+    QFETCH(QByteArray, moving);
+
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    fixture.write("Documents/Txt/" + there.toStdString(), "there");
+    fixture.write(moving.toStdString(), "moving");
+
+    WindowDriver driver;
+    driver.typePath(fixture.path());
+    driver.setBox("All", false);
+    driver.start({QMessageBox::Yes});
+    const QStringList lines = driver.paneLines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(fixture.read("Documents/Txt/" + moving.toStdString()), "moving");
+
+    auto *pane = driver.widget<QPlainTextEdit>("outputTextEdit");
+    const QString ontoTheOne = u"Moved: %1 -> %2"_s.arg(fixture.pathOf(moving.toStdString()),
+                                                        fixture.pathOf("Documents/Txt/" + there.toStdString()));
+    QVERIFY2(drawnInPane(pane, lines[1]) != drawnInPane(pane, ontoTheOne), qPrintable(lines[1]));
 }
 
 QTEST_MAIN(TestLookAlikes)

@@ -29,6 +29,8 @@ class TestMounts : public QObject
 private slots:
     void sortOnMount_data();
     void sortOnMount();
+    void folderInOtherCase_data();
+    void folderInOtherCase();
     void manyFilesOnFat();
 };
 
@@ -138,6 +140,37 @@ void TestMounts::sortOnMount()
     QCOMPARE(lines.filter(u"Error"_s), QStringList());
     QCOMPARE(lines.filter(u"Moved: "_s).size(), 32);
     QCOMPARE(processFinishedCount(lines.last()), 35);
+}
+
+void TestMounts::folderInOtherCase_data()
+{
+    QTest::addColumn<FuseMount::Kind>("kind");
+
+    QTest::newRow("vfat (fusefat)") << FuseMount::Kind::Vfat;
+    QTest::newRow("exfat (exfat-fuse)") << FuseMount::Kind::Exfat;
+}
+
+// A stick whose folders another system wrote in lower case: the files go into them, and the lines name them so.
+void TestMounts::folderInOtherCase()
+{
+    QFETCH(FuseMount::Kind, kind);
+
+    const TemporaryFolder temp;
+    const FuseMount mount(kind, temp.path());
+    if (!mount.isMounted())
+        QFAIL(("the file system cannot be mounted here: " + mount.error()).c_str());
+    const fs::path dir = mount.dir() / "Downloads";
+    fs::create_directories(dir / "audios/mp3");
+    writeFile(dir / "song.mp3", "song");
+
+    WindowDriver driver;
+    driver.sortAll(QString::fromStdString(dir.string()));
+    const QStringList lines = driver.paneLines();
+
+    QCOMPARE(lines.filter(u"Moved: "_s),
+             QStringList{QString::fromStdString("Moved: " + (dir / "song.mp3").string() + " -> " +
+                                                (dir / "audios/mp3/song.mp3").string())});
+    QCOMPARE(treeOf(dir), (Tree{{"audios/mp3/song.mp3", "song"}}));
 }
 
 // A FAT stick written by another system, with a folder whose names' entries fill many clusters: Debian 12's fusefat

@@ -550,7 +550,8 @@ INSTANTIATE_TEST_SUITE_P(
 // kill, and the next run over the same folder finishes the move, leaving nothing behind.
 namespace {
 
-// BeforeRemovalOfOldName: the hard link is made, and the old name goes next.
+// AfterRename: after a rename onto a placeholder, or one that refuses a taken name. BeforeRemovalOfOldName: before any
+// name is removed, as when the hard link is made and the old name goes next.
 enum class Moment { None, BeforePlaceholder, BeforeItsText, BeforeRename, AfterRename, BeforeRemovalOfOldName };
 Moment stopAt = Moment::None;
 // The placeholder is made, and its text comes next.
@@ -589,9 +590,44 @@ extern "C" ssize_t write(int fd, const void *data, size_t size)
 
 namespace {
 
+// A program that saves a newer version of a file at its name, as an editor does, by a rename onto it: once the move
+// has looked at that name, right before the move's next step that takes the name away.
+struct Saver
+{
+    int folder = -1;
+    std::string name;
+    std::string newerVersion;
+    std::string path;
+    // Where FUSE refuses the rename that refuses a taken name, such a rename takes nothing away.
+    bool renamesRefusing = true;
+    bool looked = false;
+};
+Saver saver;
+
+void saveWhenDue(int folder, const char *name)
+{
+    if (saver.looked && folder == saver.folder && name == saver.name) {
+        ::syscall(SYS_renameat2, AT_FDCWD, saver.newerVersion.c_str(), AT_FDCWD, saver.path.c_str(), 0);
+        saver = {};
+    }
+}
+
+} // namespace
+
+extern "C" int fstatat(int folder, const char *path, struct stat *status, int flags)
+{
+    if (folder == saver.folder && path == saver.name)
+        saver.looked = true;
+    return int(::syscall(SYS_newfstatat, folder, path, status, flags));
+}
+
+namespace {
+
 // The rename, as a faulty driver may do it.
 int renameWith(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
 {
+    if (flags == 0 || saver.renamesRefusing)
+        saveWhenDue(fromFolder, from);
     const Fault doing = std::exchange(fault, Fault::None);
     if (doing == Fault::RemovesTheOldName) {
         ::syscall(SYS_unlinkat, fromFolder, from, 0);
@@ -618,15 +654,24 @@ extern "C" int renameat(int fromFolder, const char *from, int toFolder, const ch
     return result;
 }
 
+// A name that another program removes right after the move's next rename that succeeds, once.
+std::string removedAfterRename;
+
 extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
 {
-    return renameWith(fromFolder, from, toFolder, to, flags);
+    const int result = renameWith(fromFolder, from, toFolder, to, flags);
+    if (result == 0 && !removedAfterRename.empty())
+        ::syscall(SYS_unlinkat, AT_FDCWD, std::exchange(removedAfterRename, {}).c_str(), 0);
+    if (stopAt == Moment::AfterRename && result == 0)
+        stopHere();
+    return result;
 }
 
 extern "C" int unlinkat(int folder, const char *name, int flags)
 {
     if (stopAt == Moment::BeforeRemovalOfOldName)
         stopHere();
+    saveWhenDue(folder, name);
     const Fault doing = std::exchange(fault, Fault::None);
     if (doing == Fault::ReplacesTheNewName) {
         ::syscall(SYS_renameat2, AT_FDCWD, replacement.c_str(), AT_FDCWD, replaced.c_str(), 0);
@@ -646,12 +691,14 @@ namespace {
 enum class Where { Local, Exfat };
 
 // One run over the folder, through placeholders unless told otherwise, as on a file system without a rename that
-// refuses a taken name: every regular file in from moves to to. Returns what it reported on the way.
-std::vector<std::string> runOnce(const fs::path &from, const fs::path &to, Method method = Method::Placeholder)
+// refuses a taken name, or, with no method, learning it as a run does: every regular file in from moves to to.
+// Returns what it reported on the way.
+std::vector<std::string> runOnce(const fs::path &from, const fs::path &to,
+                                 std::optional<Method> method = Method::Placeholder)
 {
     const OpenFolder source = OpenFolder::open(from.string());
     const OpenFolder destination = OpenFolder::open(to.string());
-    NoReplaceMove mover(method);
+    NoReplaceMove mover = method ? NoReplaceMove(*method) : NoReplaceMove::forFolder(source);
     std::vector<std::string> reported;
     for (const fs::directory_entry &entry : fs::directory_iterator(from)) {
         for (const Stray &stray : moveToFreeName(mover, source, entry.path().filename().string(), destination).strays)
@@ -661,7 +708,8 @@ std::vector<std::string> runOnce(const fs::path &from, const fs::path &to, Metho
 }
 
 // The same run in a process of its own that ends at the moment given; true when it ended there.
-bool runStoppedAt(Moment moment, const fs::path &from, const fs::path &to, Method method = Method::Placeholder)
+bool runStoppedAt(Moment moment, const fs::path &from, const fs::path &to,
+                  std::optional<Method> method = Method::Placeholder)
 {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -757,6 +805,29 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"ExfatAfterRename", Where::Exfat, Moment::AfterRename, {}, {{"report.pdf", "moving"}}}),
     [](const testing::TestParamInfo<StopCase> &row) { return row.param.label; });
 
+// The next run begins with the file whose placeholder a stopped run left empty, on exFAT through Debian 12's
+// exfat-fuse, learning the way to move as a run does: the empty file is at the first name it asks for, before the
+// file system has refused anything, and is still reported.
+TEST(EmptyPlaceholder, AtTheNextRunsFirstNameIsReported)
+{
+    const TestFolder folder(FuseMount::Kind::Exfat);
+    ASSERT_TRUE(folder.isReady()) << "exFAT cannot be mounted here: " << folder.error();
+    const fs::path from = folder.path() / "Downloads";
+    const fs::path to = folder.path() / "Documents";
+    fs::create_directories(from);
+    fs::create_directories(to);
+    writeFile(from / "report.pdf", "moving");
+
+    if (!runStoppedAt(Moment::BeforeItsText, from, to, std::nullopt)) {
+        ASSERT_EQ(contentsOf(to), (std::map<std::string, std::string>{{"report.pdf", "moving"}}));
+        GTEST_SKIP() << "this exfat-fuse renames refusing a taken name, and makes no placeholder";
+    }
+    EXPECT_EQ(runOnce(from, to, std::nullopt), std::vector<std::string>{"empty file " + (to / "report.pdf").string()});
+
+    EXPECT_EQ(contentsOf(to), (std::map<std::string, std::string>{{"report.pdf", ""}, {"report1.pdf", "moving"}}));
+    EXPECT_TRUE(fs::is_empty(from));
+}
+
 TEST(Placeholders, OfAnotherFileIsReportedAndStays)
 {
     const TemporaryFolder temp;
@@ -800,6 +871,23 @@ TEST(Placeholders, LookalikeIsTheUsersFile)
 // system, and the file keeps that name alone; a copy, or a hard link of another file, is another file.
 namespace {
 
+// A song in Downloads, on its way to Audios, in a folder of the test's own or on a mount of the kind given.
+struct SongFolders
+{
+    explicit SongFolders(std::optional<FuseMount::Kind> kind) : folder(kind)
+    {
+        if (!folder.isReady())
+            return;
+        fs::create_directories(from);
+        fs::create_directories(to);
+        writeFile(from / "song.mp3", "moving");
+    }
+
+    const TestFolder folder;
+    const fs::path from = folder.path() / "Downloads";
+    const fs::path to = folder.path() / "Audios";
+};
+
 enum class AtTheName { LeftByStoppedRun, HardLink, Copy, HardLinkOfAnotherFile };
 
 struct SecondNameCase
@@ -823,13 +911,10 @@ class SecondName : public testing::TestWithParam<SecondNameCase>
 TEST_P(SecondName, IsWhereTheMoveEnds)
 {
     const SecondNameCase &row = GetParam();
-    const TestFolder folder(row.kind);
-    ASSERT_TRUE(folder.isReady()) << "cannot be mounted here: " << folder.error();
-    const fs::path from = folder.path() / "Downloads";
-    const fs::path to = folder.path() / "Audios";
-    fs::create_directories(from);
-    fs::create_directories(to);
-    writeFile(from / "song.mp3", "moving");
+    const SongFolders songs(row.kind);
+    ASSERT_TRUE(songs.folder.isReady()) << "cannot be mounted here: " << songs.folder.error();
+    const fs::path &from = songs.from;
+    const fs::path &to = songs.to;
     for (const std::string &name : row.taken)
         writeFile(to / name, "taken");
     switch (row.atTheName) {
@@ -845,8 +930,8 @@ TEST_P(SecondName, IsWhereTheMoveEnds)
         writeFile(to / "song.mp3", "moving");
         break;
     case AtTheName::HardLinkOfAnotherFile:
-        writeFile(folder.path() / "other.mp3", "moving");
-        fs::create_hard_link(folder.path() / "other.mp3", to / "song.mp3");
+        writeFile(songs.folder.path() / "other.mp3", "moving");
+        fs::create_hard_link(songs.folder.path() / "other.mp3", to / "song.mp3");
         break;
     }
     const OpenFolder source = OpenFolder::open(from.string());
@@ -907,6 +992,153 @@ INSTANTIATE_TEST_SUITE_P(
                        "song1.mp3",
                        {{"song.mp3", "moving"}, {"song1.mp3", "moving"}}}),
     [](const testing::TestParamInfo<SecondNameCase> &row) { return row.param.label; });
+
+// Where the name a file would take is a second name of it, a program that saves a newer version at the file's old
+// name between the move's look at it and the old name's going keeps that version: it is moved on to a free name of
+// its own, and the line names that one.
+namespace {
+
+class NewerVersion : public testing::TestWithParam<std::optional<FuseMount::Kind>>
+{
+};
+
+} // namespace
+
+TEST_P(NewerVersion, SavedAtTheOldNameIsKept)
+{
+    const SongFolders songs(GetParam());
+    ASSERT_TRUE(songs.folder.isReady()) << "cannot be mounted here: " << songs.folder.error();
+    const fs::path &from = songs.from;
+    const fs::path &to = songs.to;
+    ASSERT_TRUE(runStoppedAt(Moment::BeforeRemovalOfOldName, from, to, Method::Link))
+        << "the run did not stop where it was meant to";
+    writeFile(songs.folder.path() / "newer.mp3", "newer");
+    const OpenFolder source = OpenFolder::open(from.string());
+    NoReplaceMove mover = NoReplaceMove::forFolder(source);
+    saver = {source.fd(), "song.mp3", (songs.folder.path() / "newer.mp3").string(), (from / "song.mp3").string(),
+             !GetParam()};
+
+    const FreeNameMove moved = moveToFreeName(mover, source, "song.mp3", OpenFolder::open(to.string()));
+    const bool saved = saver.path.empty();
+    saver = {};
+
+    EXPECT_TRUE(saved) << "the move never took the old name away";
+    EXPECT_EQ(moved.newName, "song1.mp3");
+    EXPECT_TRUE(moved.strays.empty());
+    EXPECT_TRUE(fs::is_empty(from));
+    EXPECT_EQ(contentsOf(to), (std::map<std::string, std::string>{{"song.mp3", "moving"}, {"song1.mp3", "newer"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounts, NewerVersion,
+                         testing::Values(std::nullopt, std::optional(FuseMount::Kind::Bindfs),
+                                         std::optional(FuseMount::Kind::Ntfs)),
+                         [](const testing::TestParamInfo<std::optional<FuseMount::Kind>> &row) {
+                             return !row.param ? "Local" : *row.param == FuseMount::Kind::Bindfs ? "Bindfs" : "Ntfs";
+                         });
+
+// The second name goes meanwhile, as when the user deletes it, while the file leaves its old name for the next free
+// number: the file keeps that one, which is now its only name.
+TEST(SecondNameGoneMeanwhile, LeavesTheFileItsNewName)
+{
+    const SongFolders songs(std::nullopt);
+    ASSERT_TRUE(runStoppedAt(Moment::BeforeRemovalOfOldName, songs.from, songs.to, Method::Link));
+    removedAfterRename = (songs.to / "song.mp3").string();
+
+    NoReplaceMove mover;
+    const FreeNameMove moved =
+        moveToFreeName(mover, OpenFolder::open(songs.from.string()), "song.mp3", OpenFolder::open(songs.to.string()));
+    const bool removed = removedAfterRename.empty();
+    removedAfterRename.clear();
+
+    EXPECT_TRUE(removed) << "the file never left its old name by a rename";
+    EXPECT_EQ(moved.newName, "song1.mp3");
+    EXPECT_TRUE(fs::is_empty(songs.from));
+    EXPECT_EQ(contentsOf(songs.to), (std::map<std::string, std::string>{{"song1.mp3", "moving"}}));
+}
+
+// A run stopped at any moment while a file leaves its old name for a second name of it: what a stop leaves either
+// holds the file with another of its names, or is finished or reported by the next run.
+namespace {
+
+struct SecondNameStopCase
+{
+    std::string label;
+    std::optional<FuseMount::Kind> kind;
+    Moment moment;
+    // What the destination folder holds after the next run: name -> content; and what that run reports.
+    std::map<std::string, std::string> expected;
+    std::vector<std::string> reported = {};
+};
+
+void PrintTo(const SecondNameStopCase &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
+class StoppedAtSecondName : public testing::TestWithParam<SecondNameStopCase>
+{
+};
+
+} // namespace
+
+TEST_P(StoppedAtSecondName, LeavesNothingUnexplained)
+{
+    const SecondNameStopCase &row = GetParam();
+    const SongFolders songs(row.kind);
+    ASSERT_TRUE(songs.folder.isReady()) << "cannot be mounted here: " << songs.folder.error();
+    const fs::path &from = songs.from;
+    const fs::path &to = songs.to;
+    // Where hard links are the way, as a run learns it; the kernel's own rename refuses a taken name.
+    const Method method = row.kind ? Method::Link : Method::Rename;
+    ASSERT_TRUE(runStoppedAt(Moment::BeforeRemovalOfOldName, from, to, Method::Link));
+
+    ASSERT_TRUE(runStoppedAt(row.moment, from, to, method)) << "the run did not stop where it was meant to";
+    std::vector<std::string> reported;
+    for (const std::string &name : row.reported)
+        reported.push_back("empty file " + (to / name).string());
+    EXPECT_EQ(runOnce(from, to, method), reported);
+
+    EXPECT_TRUE(fs::is_empty(from));
+    EXPECT_EQ(contentsOf(to), row.expected);
+    // A name that holds the file holds it as a second name, never as a copy.
+    for (const auto &[name, content] : row.expected) {
+        if (content == "moving") {
+            EXPECT_TRUE(fs::equivalent(to / name, to / "song.mp3")) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, StoppedAtSecondName,
+    testing::Values(
+        // The rename that refuses a taken name takes the file to the next number, which then goes again.
+        SecondNameStopCase{
+            "LocalAfterRename", std::nullopt, Moment::AfterRename, {{"song.mp3", "moving"}, {"song1.mp3", "moving"}}},
+        SecondNameStopCase{"LocalBeforeRemoval",
+                           std::nullopt,
+                           Moment::BeforeRemovalOfOldName,
+                           {{"song.mp3", "moving"}, {"song1.mp3", "moving"}}},
+        // Without such a rename a placeholder holds the next number first.
+        SecondNameStopCase{
+            "BindfsBeforePlaceholder", FuseMount::Kind::Bindfs, Moment::BeforePlaceholder, {{"song.mp3", "moving"}}},
+        SecondNameStopCase{"BindfsBeforeItsText",
+                           FuseMount::Kind::Bindfs,
+                           Moment::BeforeItsText,
+                           {{"song.mp3", "moving"}, {"song1.mp3", ""}},
+                           {"song1.mp3"}},
+        SecondNameStopCase{
+            "BindfsBeforeRename", FuseMount::Kind::Bindfs, Moment::BeforeRename, {{"song.mp3", "moving"}}},
+        SecondNameStopCase{"BindfsAfterRename",
+                           FuseMount::Kind::Bindfs,
+                           Moment::AfterRename,
+                           {{"song.mp3", "moving"}, {"song1.mp3", "moving"}}},
+        SecondNameStopCase{"NtfsBeforeItsText",
+                           FuseMount::Kind::Ntfs,
+                           Moment::BeforeItsText,
+                           {{"song.mp3", "moving"}, {"song1.mp3", ""}},
+                           {"song1.mp3"}},
+        SecondNameStopCase{"NtfsBeforeRename", FuseMount::Kind::Ntfs, Moment::BeforeRename, {{"song.mp3", "moving"}}}),
+    [](const testing::TestParamInfo<SecondNameStopCase> &row) { return row.param.label; });
 
 // An empty file of the user's at the name a file would take, on the kernel's own file systems, where names are never
 // held by placeholders: another file, never reported as left by an interrupted move.

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,10 +80,13 @@ private slots:
     void sortsTheFolderMeant();
     void staysInvalid_data();
     void staysInvalid();
-    void currentDirectoryAsTyped_data();
-    void currentDirectoryAsTyped();
+    void currentDirectoryAsMeant_data();
+    void currentDirectoryAsMeant();
     void dropFillsTheField_data();
     void dropFillsTheField();
+    void holdsOneLine_data();
+    void holdsOneLine();
+    void dropTakesTheFocus();
 
 private:
     // The field's text with %1 standing for the home folder.
@@ -252,19 +257,19 @@ void TestPathField::staysInvalid()
     QVERIFY(fs::is_regular_file(m_temp->path() / "My Files/report.pdf"));
 }
 
-void TestPathField::currentDirectoryAsTyped_data()
+void TestPathField::currentDirectoryAsMeant_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("boxes");
 
     const QStringList asked = {u"Confirmation"_s, u"Current Directory"_s};
     QTest::newRow("typed as it is") << u"%1/My Files"_s << asked;
-    QTest::newRow("typed with ~") << u"~/My Files"_s << QStringList{u"Confirmation"_s};
-    QTest::newRow("typed as a URI") << u"file://%1/My%20Files"_s << QStringList{u"Confirmation"_s};
+    QTest::newRow("typed with ~") << u"~/My Files"_s << asked;
+    QTest::newRow("typed as a URI") << u"file://%1/My%20Files"_s << asked;
 }
 
-// The second question compares the text as typed with the current folder, whatever folder the text then resolves to.
-void TestPathField::currentDirectoryAsTyped()
+// The second question asks whenever the folder the text means is the current one, however the text writes it.
+void TestPathField::currentDirectoryAsMeant()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, boxes);
@@ -333,6 +338,95 @@ void TestPathField::dropFillsTheField()
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(field->text(), before);
     }
+}
+
+enum class Insertion { PasteKeys, PasteMenu, DropText };
+
+void TestPathField::holdsOneLine_data()
+{
+    QTest::addColumn<Insertion>("how");
+    QTest::addColumn<QString>("before");
+    // Where the caret is before the insertion, and how many characters from there are selected.
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("after");
+
+    const QString twoLines = u"/home/u/My Files\n/etc"_s;
+    QTest::newRow("two lines pasted") << Insertion::PasteKeys << QString() << 0 << 0 << twoLines
+                                      << u"/home/u/My Files"_s;
+    QTest::newRow("CR LF pasted") << Insertion::PasteKeys << QString() << 0 << 0 << u"/home/u/x\r\n/etc\r\n"_s
+                                  << u"/home/u/x"_s;
+    QTest::newRow("pasted into the middle") << Insertion::PasteKeys << u"/home/u/Downloads"_s << 8 << 0
+                                            << u"My Files/\n/etc"_s << u"/home/u/My Files/Downloads"_s;
+    QTest::newRow("pasted over a selection")
+        << Insertion::PasteKeys << u"/home/u/Downloads"_s << 8 << 9 << u"Music\nVideos"_s << u"/home/u/Music"_s;
+    QTest::newRow("pasted from the menu")
+        << Insertion::PasteMenu << QString() << 0 << 0 << twoLines << u"/home/u/My Files"_s;
+    QTest::newRow("one line pasted as it is")
+        << Insertion::PasteKeys << u"/home/"_s << 6 << 0 << u"u/My Files"_s << u"/home/u/My Files"_s;
+    QTest::newRow("text of two lines dropped")
+        << Insertion::DropText << u"/home/u/Downloads"_s << 0 << 0 << twoLines << u"/home/u/My Files"_s;
+}
+
+// What the field shows is what the run sorts: a paste or a drop of several lines leaves the first.
+void TestPathField::holdsOneLine()
+{
+    QFETCH(Insertion, how);
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(int, selected);
+    QFETCH(QString, inserted);
+    QFETCH(QString, after);
+
+    WindowDriver driver;
+    auto *field = driver.widget<QLineEdit>("directoryLineEdit");
+    driver.typePath(before);
+    field->setSelection(caret, selected);
+    switch (how) {
+    case Insertion::PasteKeys:
+        QApplication::clipboard()->setText(inserted);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Insertion::PasteMenu: {
+        QApplication::clipboard()->setText(inserted);
+        QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, field->rect().center(),
+                                    field->mapToGlobal(field->rect().center()));
+        QApplication::sendEvent(field, &menuAsked);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QList<QAction *> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(),
+                                        [](const QAction *action) { return action->text().startsWith(u"&Paste"_s); });
+        QVERIFY(paste != actions.end());
+        (*paste)->trigger();
+        menu->close();
+        break;
+    }
+    case Insertion::DropText:
+        QVERIFY(drop(*field, {{u"text/plain"_s, inserted.toUtf8()}}).first);
+        break;
+    }
+    QCOMPARE(field->text(), after);
+    QCOMPARE(field->displayText(), after);
+    // One step to undo.
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field->text(), before);
+}
+
+// A folder dropped from elsewhere leaves the keyboard in the field, so that Enter then starts the run.
+void TestPathField::dropTakesTheFocus()
+{
+    writeReport("My Files");
+    WindowDriver driver;
+    auto *field = driver.widget<QLineEdit>("directoryLineEdit");
+    driver.widget("outputTextEdit")->setFocus();
+    QVERIFY(drop(*field, {{u"text/uri-list"_s, withHome(u"file://%1/My%20Files\r\n"_s).toUtf8()}}).first);
+    QCOMPARE(driver.window().focusWidget(), field);
+
+    ModalAnswerer answerer({QMessageBox::No});
+    QTest::keyClick(driver.window().focusWidget(), Qt::Key_Return);
+    QCOMPARE(titles(answerer.boxes()), QStringList{u"Confirmation"_s});
 }
 
 QTEST_MAIN(TestPathField)

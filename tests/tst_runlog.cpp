@@ -30,6 +30,9 @@ private slots:
     void lineOfEachOutcome();
     void linesFromAnotherThreadArriveInOrder();
     void slowMovesKeepTheWindowAlive();
+    void destinationsAreReadOnTheMovingThread();
+    void foldersAreShownAsTheyAre();
+    void errorsAreShownAsNamesAre();
 };
 
 enum class Outcome { Moved, Failed, Unreadable, PlaceholderOfAnotherFile, EmptyFile };
@@ -50,6 +53,21 @@ void TestRunLog::lineOfEachOutcome_data()
     QTest::newRow("failed, a line break in the name")
         << Outcome::Failed << QByteArray("two\nlines.pdf")
         << u"Error moving file <chosen>/two\\nlines.pdf: cannot rename: Permission denied"_s;
+    // A name that holds the places of the line's text fills only its own.
+    QTest::newRow("moved, a name holding %1 and %2")
+        << Outcome::Moved << QByteArray("100%2 %1.pdf")
+        << u"Moved: <chosen>/100%2 %1.pdf -> <chosen>/Documents/100%2 %11.pdf"_s;
+    QTest::newRow("failed, a name holding %1")
+        << Outcome::Failed << QByteArray("a%1.pdf")
+        << u"Error moving file <chosen>/a%1.pdf: cannot rename: Permission denied"_s;
+    QTest::newRow("placeholder of another file, a line break in its path")
+        << Outcome::PlaceholderOfAnotherFile << QByteArray("<chosen>/Documents/a\nb.pdf")
+        << u"Found a placeholder that an interrupted move of another file left; it holds no data and can be deleted: "
+           u"<chosen>/Documents/a\\nb.pdf"_s;
+    QTest::newRow("empty file, a line break in its path")
+        << Outcome::EmptyFile << QByteArray("<chosen>/Documents/a\nb.pdf")
+        << u"Kept an empty file that an interrupted move may have left where this file would go: "
+           u"<chosen>/Documents/a\\nb.pdf"_s;
     QTest::newRow("unreadable") << Outcome::Unreadable << QByteArray()
                                 << u"Error reading directory <chosen>: cannot read: Input/output error"_s;
     QTest::newRow("placeholder of another file")
@@ -158,6 +176,86 @@ void TestRunLog::slowMovesKeepTheWindowAlive()
     QCOMPARE_GE(calls, 10);
     QCOMPARE(sink.lines.size(), 4);
     QCOMPARE(sink.lines[2], u"Moved: %1/c -> %1/c"_s.arg(QString::fromStdString(chosen)));
+}
+
+// The moving thread reads a destination folder's names while the window's thread writes the lines before.
+void TestRunLog::destinationsAreReadOnTheMovingThread()
+{
+    const TemporaryFolder temp;
+    const std::string chosen = temp.path().string();
+    std::filesystem::create_directory(temp.path() / "Documents");
+    writeFile(temp.path() / "Documents" / "caf\u00E9-700.pdf", "held");
+    const OpenFolder documents = OpenFolder::open(chosen + "/Documents");
+    constexpr int count = 2000;
+    const auto nameOf = [](int i) {
+        return "cafe\u0301-" + std::to_string(i) + ".pdf";
+    };
+    RunLog log(chosen);
+    LineList sink;
+    {
+        const std::jthread moving([&] {
+            for (int i = 0; i < count; ++i)
+                log.moved("report-" + std::to_string(i) + ".pdf", documents, "report-" + std::to_string(i) + ".pdf");
+            for (int i = 0; i < count; ++i)
+                log.moved(nameOf(i), documents, nameOf(i));
+            log.close();
+        });
+        log.writeTo(sink);
+    }
+    QCOMPARE(sink.lines.size(), 2 * count);
+    const QString path = QString::fromStdString(chosen);
+    QCOMPARE(sink.lines[count + 699], u"Moved: %1/cafe\u0301-699.pdf -> %1/Documents/cafe\u0301-699.pdf"_s.arg(path));
+    QCOMPARE(sink.lines[count + 700], u"Moved: %1/cafe\\u0301-700.pdf -> %1/Documents/cafe\\u0301-700.pdf"_s.arg(path));
+}
+
+// The chosen folder's path in every kind of line is shown as a name is, its line breaks escaped, but never apart: only
+// the file's own name is.
+void TestRunLog::foldersAreShownAsTheyAre()
+{
+    const TemporaryFolder temp;
+    const std::string chosen = (temp.path() / "Cafe\u0301\nfiles").string();
+    std::filesystem::create_directories(chosen + "/Documents");
+    const OpenFolder documents = OpenFolder::open(chosen + "/Documents");
+
+    RunLog log(chosen);
+    for (const char *name : {"caf\u00E9.pdf", "cafe\u0301.pdf"})
+        log.noteName(name);
+    log.moved("cafe\u0301.pdf", documents, "cafe\u0301.pdf");
+    log.failed("cafe\u0301.pdf", std::runtime_error("cannot rename: Permission denied"));
+    log.unreadable(std::runtime_error("cannot read: Input/output error"));
+    log.stray({Stray::Kind::EmptyFile, chosen + "/Documents/cafe\u0301.pdf"});
+    log.close();
+    LineList sink;
+    log.writeTo(sink);
+
+    const QString shown = QString::fromStdString(temp.path().string()) + u"/Cafe\u0301\\nfiles"_s;
+    QCOMPARE(sink.lines, (QStringList{
+                             u"Moved: %1/cafe\\u0301.pdf -> %1/Documents/cafe\\u0301.pdf"_s.arg(shown),
+                             u"Error moving file %1/cafe\\u0301.pdf: cannot rename: Permission denied"_s.arg(shown),
+                             u"Error reading directory %1: cannot read: Input/output error"_s.arg(shown),
+                             u"Kept an empty file that an interrupted move may have left where this file would go: "
+                             u"%1/Documents/cafe\u0301.pdf"_s.arg(shown),
+                         }));
+}
+
+// An error's text names the path it is about, as the system gave it.
+void TestRunLog::errorsAreShownAsNamesAre()
+{
+    const TemporaryFolder temp;
+    const std::string chosen = temp.path().string();
+    RunLog log(chosen);
+    log.failed("a.pdf", std::runtime_error("cannot rename: Permission denied [a\nb\xff]"));
+    log.unreadable(std::runtime_error("cannot read the folder: Input/output error [a\nb\xff]"));
+    log.close();
+    LineList sink;
+    log.writeTo(sink);
+
+    const QString path = QString::fromStdString(chosen);
+    QCOMPARE(sink.lines,
+             (QStringList{
+                 u"Error moving file %1/a.pdf: cannot rename: Permission denied [a\\nb\\xff]"_s.arg(path),
+                 u"Error reading directory %1: cannot read the folder: Input/output error [a\\nb\\xff]"_s.arg(path),
+             }));
 }
 
 QTEST_GUILESS_MAIN(TestRunLog)

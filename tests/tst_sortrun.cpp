@@ -6,6 +6,7 @@
 #include "windowdriver.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <filesystem>
@@ -144,10 +145,18 @@ void TestSortRun::boxes_data()
                                          << true;
     QTest::newRow("current folder, No") << dir << true << QList{B::Yes, B::No} << QStringList{confirm, current}
                                         << false;
+    // The current folder however the text writes it: the question compares the folder meant, not the text.
     QTest::newRow("current folder with a separator")
-        << u"{dir}/"_s << true << QList{B::Yes} << QStringList{confirm} << true;
+        << u"{dir}/"_s << true << QList{B::Yes, B::Yes} << QStringList{confirm, current} << true;
     QTest::newRow("current folder in quotes")
-        << u"\"{dir}\""_s << true << QList{B::Yes} << QStringList{confirm} << true;
+        << u"\"{dir}\""_s << true << QList{B::Yes, B::No} << QStringList{confirm, current} << false;
+    QTest::newRow("current folder as .") << u"."_s << true << QList{B::Yes, B::No} << QStringList{confirm, current}
+                                         << false;
+    QTest::newRow("current folder through a link")
+        << u"{link}"_s << true << QList{B::Yes, B::Yes} << QStringList{confirm, current} << true;
+    QTest::newRow("current folder as ~, the home folder")
+        << u"~"_s << true << QList{B::Yes, B::No} << QStringList{confirm, current} << false;
+    QTest::newRow("the home folder elsewhere") << u"~/"_s << false << QList{B::Yes} << QStringList{confirm} << true;
 }
 
 void TestSortRun::boxes()
@@ -163,10 +172,18 @@ void TestSortRun::boxes()
     fixture.write("report.pdf", "report");
     const CurrentFolder current(typedIsCurrentDir ? fixture.path() : QDir::currentPath());
     QVERIFY(current.isSet());
+    // The home folder is the folder to sort, wherever the text says ~.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", fixture.dir().c_str());
+    const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
+    const TemporaryFolder elsewhere;
+    const fs::path link = elsewhere.path() / "link";
+    fs::create_directory_symlink(fixture.dir(), link);
 
     WindowDriver driver;
     driver.setBox("All", false);
-    driver.typePath(typed.replace(u"{dir}"_s, fixture.path()));
+    driver.typePath(
+        typed.replace(u"{dir}"_s, fixture.path()).replace(u"{link}"_s, QString::fromStdString(link.string())));
     const QList<ModalAnswerer::Box> boxes = driver.start(answers);
 
     QCOMPARE(boxes.size(), titles.size());

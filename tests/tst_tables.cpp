@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillmar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "asciicase.h"
 #include "categories.h"
 #include "expectedtables.h"
 #include "tables.h"
@@ -10,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -173,9 +175,43 @@ TEST(Tables, LookupIgnoresLetterCase)
         {".pd\xc3\xa9", "none"},
         // Only ASCII letters fold: the Kelvin sign is not a K.
         {".\xe2\x84\xaak", "none"},
+        // The first and last letters fold; the bytes beside them do not, even where a key holds one.
+        {".AVI", "Videos"},
+        {".ZIP", "System-Files"},
+        {".3GP_128X96", "Videos"},
+        {".3gp\x7f"
+         "128x96",
+         "none"},
     };
     for (const auto &[extension, category] : cases) {
         const std::string *found = categoryOf(extension);
         EXPECT_EQ(found ? *found : "none", category) << '"' << extension << '"';
     }
+}
+
+// The one letter case of the rules, which the file URI's scheme and host use too: ASCII letters alone, whatever the
+// user's locale, and never the bytes of a UTF-8 sequence, whose lead and continuation bytes differ by 0x20 as well.
+TEST(Tables, OnlyAsciiLettersFold)
+{
+    const std::vector<std::tuple<const char *, const char *, bool>> cases = {
+        {"localhost", "LocalHost", true},
+        {"AZ", "az", true},
+        {"file:", "FILE:", true},
+        {"@", "`", false},
+        {"[", "{", false},
+        {"_", "\x7f", false},
+        {"\xc3\x89", "\xc3\xa9", false},
+        {"\xc9", "\xe9", false},
+        {"abc", "ab", false},
+        {"ab", "abc", false},
+        {"", "", true},
+    };
+    for (const auto &[a, b, equal] : cases) {
+        EXPECT_EQ(equalsIgnoringAsciiCase(a, b), equal) << '"' << a << "\" \"" << b << '"';
+        EXPECT_EQ(equalsIgnoringAsciiCase(b, a), equal) << '"' << b << "\" \"" << a << '"';
+    }
+    EXPECT_EQ(asciiUpper('a'), 'A');
+    EXPECT_EQ(asciiUpper('z'), 'Z');
+    EXPECT_EQ(asciiUpper('{'), '{');
+    EXPECT_EQ(asciiUpper('\xe9'), '\xe9');
 }

@@ -19,6 +19,10 @@ class MainWindow;
 // Set by the first move a run attempts; it decides the wording of every later summary.
 extern bool hasSortProcessStarted;
 
+// The one window. Its members keep the names and the order of the program's design, which its tests pin: the slots,
+// in this order, are its meta-object's whole table, and those named on_<object>_<signal> are connected by the form
+// by those names. The file tests are members too, each forwarding to the rules' own function in classification/:
+// the run's walk asks them of the window, and the rules stay testable without one.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -56,6 +60,9 @@ private:
     bool isException(const std::string &name);
     bool isNotIncluded(const std::string &name);
     bool isPlainFile(const std::string &path);
+
+    // The file tests above, as the run's walk asks them.
+    class WalkRules;
 
     Ui::MainWindow *ui;
     QPlainTextEdit *outputTextEdit = nullptr;

@@ -1,33 +1,142 @@
 // SPDX-FileCopyrightText: 2026 The Quillmar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "downloads.h"
-#include "folderentries.h"
-#include "folderpath.h"
+#include "busywindow.h"
+#include "chosenfolder.h"
 #include "mainwindow.h"
+#include "offthread.h"
 #include "panewriter.h"
-#include "runinputgate.h"
 #include "runlog.h"
 #include "runprogress.h"
 #include "screenreader.h"
-#include "sortrun.h"
+#include "shownname.h"
+#include "sortwalk.h"
 #include "tables.h"
+#include "ui_mainwindow.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 
 #include <chrono>
-#include <filesystem>
+#include <functional>
 #include <optional>
-#include <string_view>
-#include <thread>
+
+namespace {
+
+// Often enough that the desktop's pings are answered within a tenth of a second.
+constexpr auto keptAliveEvery = std::chrono::milliseconds(25);
+// A run asked to stop finishes the move in hand within this, however slow its disk; a folder that gives no answer
+// for longer, as a share whose server went away, is not waited for.
+constexpr auto stopWaitedFor = std::chrono::milliseconds(1500);
+
+QString closingLine(const char *opening, double elapsed, int files)
+{
+    return MainWindow::tr(opening).arg(QString::number(elapsed, 'f', 2), QString::number(files));
+}
+
+// A close request that the folder holds up for long ends the program, after lastWords: every move made is whole, so
+// nothing is lost, and the one in hand is finished by the system or never begun.
+void endWhenStopHeldUp(const BusyWindow &busy, const std::function<void()> &lastWords)
+{
+    if (const auto asked = busy.closeRequestedAt(); asked && BusyWindow::Clock::now() - *asked >= stopWaitedFor) {
+        lastWords();
+        busy.endProgram();
+    }
+}
+
+// The chosen folder looked at on a thread of its own, while the window stays alive; nothing when a close request
+// came meanwhile.
+std::optional<ChosenFolder> lookAt(const QString &text, const BusyWindow &busy, QStatusBar &bar)
+{
+    RunProgress progress(bar, text);
+    ChosenFolder chosen = awaitOffThread([&text] { return ChosenFolder::lookAt(text); },
+                                         [&] {
+                                             BusyWindow::keepAlive();
+                                             progress.showLookingAt();
+                                             endWhenStopHeldUp(busy, [] {});
+                                         },
+                                         keptAliveEvery);
+    if (busy.closeRequestedAt())
+        return std::nullopt;
+    return chosen;
+}
+
+struct Walked
+{
+    // The files it considered.
+    int files = 0;
+    bool stopped = false;
+};
+
+// The chosen folder walked on the moving thread, while this one writes the log into the pane as it comes and keeps
+// the window alive; a close request stops the walk. stoppedLine is the closing line of a walk stopped after so many
+// files.
+Walked walk(const ChosenFolder &chosen, RunLog &log, SortRules &rules, PaneWriter &pane, const BusyWindow &busy,
+            QStatusBar &bar, const std::function<QString(int)> &stoppedLine)
+{
+    if (!chosen.folder) {
+        log.unreadable(*chosen.openError);
+        log.close();
+        log.writeTo(pane);
+        return {};
+    }
+    SortWalk walk(*chosen.folder, log, rules);
+    RunProgress progress(bar, shownName(chosen.path));
+    log.writeTo(
+        pane,
+        [&] {
+            pane.showLinesSoFar();
+            BusyWindow::keepAlive();
+            progress.show(walk.progress());
+            if (busy.closeRequestedAt()) {
+                walk.stop();
+                endWhenStopHeldUp(busy, [&] {
+                    pane.appendLine(stoppedLine(walk.progress().considered));
+                    pane.finish();
+                    BusyWindow::keepAlive();
+                });
+            }
+        },
+        keptAliveEvery);
+    return {walk.progress().considered, walk.progress().stopped};
+}
+
+} // namespace
+
+// The walk runs on the moving thread: it calls these tests and sortFile there, which read the category switches and
+// set hasSortProcessStarted. That is safe, since this thread meanwhile changes no switch: the boxes are disabled and
+// their signals blocked until the walk has ended.
+class MainWindow::WalkRules : public SortRules
+{
+public:
+    explicit WalkRules(MainWindow &window) : m_window(window) {}
+
+    bool passesOver(const std::string &name) override
+    {
+        return name == "Quillmar.cpp" || m_window.isCriticalFile(name) || m_window.isHiddenFile(name);
+    }
+
+    bool staysInPlace(const std::string &name) override
+    {
+        return (m_window.isPlainFile(name) && FileCategory[PLAIN_FILES]) || m_window.isNotIncluded(name) ||
+               m_window.isException(name);
+    }
+
+    void sort(const std::string &name, SortRun &run) override
+    {
+        m_window.sortFile(name, run.destinationFolder(m_window.categorizeFile(name)), run);
+    }
+
+private:
+    MainWindow &m_window;
+};
 
 void MainWindow::sortFiles()
 {
-    // A program that clicks Start while a run goes on starts nothing.
-    if (RunInputGate::isHolding())
+    // A program that calls this while a run goes on starts nothing.
+    if (BusyWindow::isBusy())
         return;
     const QString sourceDir = directoryLineEdit->text();
     const auto reportInvalidPath = [this] {
@@ -47,118 +156,56 @@ void MainWindow::sortFiles()
         return;
     }
 
-    // What a paste, a drop or a typed ~ hands over, made the folder the user means; a text that can name no local
-    // folder becomes the empty path, which is no directory.
-    const std::string sourceDirStdString = meantFolder(sourceDir).value_or(std::string());
+    // From here to the closing line the window is busy, alive and drawn, and takes no input; a close request stops
+    // the run. No call that the file system may hold up is made on this thread.
+    std::optional<BusyWindow> busy;
+    busy.emplace(*this, QList<QWidget *>{directoryLineEdit, ui->sortButton, ui->frame, ui->frame_3});
+    const std::optional<ChosenFolder> chosen = lookAt(sourceDir, *busy, *statusBar());
+    if (!chosen)
+        return;
 
-    if (sourceDir == QDir::currentPath()) {
+    if (chosen->isCurrentFolder) {
         const QMessageBox::StandardButton confirmCurrrentDir = QMessageBox::question(
             this, tr("Current Directory"),
             tr("Are you sure you want to continue operating with current Directory? This can not be UNDONE."),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-        if (confirmCurrrentDir == QMessageBox::No)
+        if (confirmCurrrentDir == QMessageBox::No || busy->closeRequestedAt())
             return;
     }
 
-    std::error_code statusError;
-    if (!std::filesystem::is_directory(sourceDirStdString, statusError)) {
+    if (!chosen->isDirectory) {
         reportInvalidPath();
         return;
     }
 
-    // From here to the summary the window stays alive: it draws the lines as they come and the progress, and
-    // answers the desktop, while the user's input waits until the run has ended.
-    const RunInputGate gate(*this);
     PaneWriter pane(outputTextEdit);
     pane.appendLine(tr("Result Summary: "));
-    RunLog log(sourceDirStdString);
-    int totalFileCounts = 0;
-    RunProgress progress(*statusBar());
-
-    // The walk runs on a thread of its own. It calls this window's file tests and sortFile, reads the category
-    // switches and sets hasSortProcessStarted. That is safe because this thread meanwhile only writes the log into
-    // the pane and handles what keeps the window alive, never the user's input: the gate holds the clicks and keys
-    // back, blocks the boxes' signals, and sortFiles returns at once when called during a run. So no switch
-    // changes and nothing else of the window runs, until the walk has ended and is joined.
-    // The run and its destination folders outlive the writing, since the log's lines point at them.
-    const auto sortEntries = [&](SortRun &run) {
-        // A download's companion may come later in the listing than the file it holds back, and a name that looks
-        // like a file's, so the names come first. Their number is the progress's whole, the folder's own "." and ".."
-        // left out.
-        const auto isOwnName = [](std::string_view name) {
-            return name == "." || name == "..";
-        };
-        downloads::InProgress inProgress;
-        int nameCount = 0;
-        for (FolderEntries names(run.folder()); const auto name = names.next();) {
-            inProgress.note(name->name);
-            log.noteName(name->name);
-            nameCount += isOwnName(name->name) ? 0 : 1;
-        }
-        progress.setTotal(nameCount);
-        for (FolderEntries entries(run.folder()); const auto entry = entries.next();) {
-            if (!isOwnName(entry->name))
-                progress.advance();
-            const std::string filename(entry->name);
-            if (filename == "Quillmar.cpp" || isCriticalFile(filename) || isHiddenFile(filename))
-                continue;
-            try {
-                if (!entries.isRegularFile(*entry))
-                    continue;
-                ++totalFileCounts;
-                if (isPlainFile(filename) && FileCategory[PLAIN_FILES])
-                    continue;
-                if (isNotIncluded(filename) || isException(filename) || inProgress.contains(filename))
-                    continue;
-                sortFile(filename, run.destinationFolder(categorizeFile(filename)), run);
-            } catch (const std::exception &error) {
-                log.failed(filename, error);
-            }
-        }
+    RunLog log(chosen->path);
+    WalkRules rules(*this);
+    const auto elapsed = [start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    std::optional<OpenFolder> folder;
-    try {
-        folder.emplace(OpenFolder::open(sourceDirStdString));
-    } catch (const std::exception &error) {
-        log.unreadable(error);
-    }
-    std::optional<SortRun> run;
-    if (folder)
-        run.emplace(*folder, log);
-    {
-        const std::jthread moving([&] {
-            if (run) {
-                try {
-                    sortEntries(*run);
-                } catch (const std::exception &error) {
-                    log.unreadable(error);
-                }
-                run->removeEmptyFolders();
-            }
-            log.close();
-        });
-        log.writeTo(pane, [&] {
-            pane.showLinesSoFar();
-            progress.show();
-            RunInputGate::keepWindowAlive();
-        });
-    }
-    progress.clear();
+    const auto stoppedLine = [&elapsed](int files) {
+        return closingLine(QT_TR_NOOP("Process Stopped in %1 seconds with %2 file(s)."), elapsed(), files);
+    };
+    const auto [totalFileCounts, stopped] = walk(*chosen, log, rules, pane, *busy, *statusBar(), stoppedLine);
 
-    if (totalFileCounts == 0) {
+    if (stopped) {
+        pane.appendLine(stoppedLine(totalFileCounts));
+    } else if (totalFileCounts == 0) {
         pane.appendLine(tr("There is currently no Files to Sort."));
     } else {
         const bool hasFilesButNotSorted = !hasSortProcessStarted;
-        const auto end = std::chrono::steady_clock::now();
-        const double elapsed = std::chrono::duration<double>(end - start).count();
-        const QString closing =
-            hasFilesButNotSorted
-                ? tr("No files was sorted. Exceptions may be toggled. Scanning Finished in %1 seconds with %2 file(s).")
-                : tr("Process Finished in %1 seconds with %2 file(s).");
-        pane.appendLine(closing.arg(QString::number(elapsed, 'f', 2), QString::number(totalFileCounts)));
+        pane.appendLine(closingLine(hasFilesButNotSorted
+                                        ? QT_TR_NOOP("No files was sorted. Exceptions may be toggled. "
+                                                     "Scanning Finished in %1 seconds with %2 file(s).")
+                                        : QT_TR_NOOP("Process Finished in %1 seconds with %2 file(s)."),
+                                    elapsed(), totalFileCounts));
     }
     pane.finish();
-    announceClosingLine(*ui);
+    // The controls as they were, the focus among them; the closing line is told as the focus comes back.
+    announceClosingLine(*ui, busy->focusAfterwards());
+    busy.reset();
 }
 
 void MainWindow::sortFile(const std::string &filename, const OpenFolder &destination_folder, SortRun &run)

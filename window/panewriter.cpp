@@ -14,6 +14,8 @@ namespace {
 // The first slice is more than the pane can show, however its lines break.
 constexpr qsizetype firstSliceLength = qsizetype(1) << 14;
 constexpr qsizetype sliceLength = qsizetype(1) << 20;
+// Five times a second: the pane keeps up with the run, and laying out and drawing its last page costs the run little.
+constexpr auto shownEvery = std::chrono::milliseconds(200);
 
 // Once the pane holds more than it shows, its scroll bar comes in a queued call, and the narrower pane lays out
 // anew every line it holds. Qt then also renews its record of the widest line, over every line, when it next lays
@@ -48,6 +50,11 @@ void PaneWriter::appendLine(const QString &line)
 
 void PaneWriter::insertSlice()
 {
+    // Whether the view shows the end is known only before the text grows.
+    if (!m_followsEnd) {
+        const QScrollBar *scrollBar = m_pane->verticalScrollBar();
+        m_followsEnd = scrollBar->value() == scrollBar->maximum();
+    }
     m_cursor.movePosition(QTextCursor::End);
     m_cursor.insertText(m_slice);
     m_inserted += m_slice.size();
@@ -64,12 +71,28 @@ void PaneWriter::settleScrollBarOnce()
     }
 }
 
+void PaneWriter::showEndWhereFollowed()
+{
+    if (m_followsEnd.value_or(true)) {
+        QScrollBar *scrollBar = m_pane->verticalScrollBar();
+        scrollBar->setValue(scrollBar->maximum());
+    }
+    m_followsEnd.reset();
+}
+
 void PaneWriter::showLinesSoFar()
 {
-    if (!m_slice.isEmpty())
-        insertSlice();
-    QScrollBar *scrollBar = m_pane->verticalScrollBar();
-    scrollBar->setValue(scrollBar->maximum());
+    const Clock::time_point now = Clock::now();
+    if (m_slice.isEmpty() || now - m_shownAt < shownEvery)
+        return;
+    m_shownAt = now;
+    insertSlice();
+    showEndWhereFollowed();
+    letGoOfLinesAbove();
+}
+
+void PaneWriter::letGoOfLinesAbove()
+{
     // A line that was drawn keeps its layout, some kilobytes, after it has scrolled out of view. Drawn as they come,
     // a million lines would keep tens of thousands: those drawn last time and now above the view are let go.
     const int top = m_pane->cursorForPosition(QPoint(0, 0)).blockNumber();
@@ -82,11 +105,14 @@ void PaneWriter::showLinesSoFar()
 
 void PaneWriter::finish()
 {
-    showLinesSoFar();
+    if (!m_slice.isEmpty())
+        insertSlice();
     settleScrollBarOnce();
     m_slice.squeeze();
-    m_cursor.movePosition(QTextCursor::End);
-    m_pane->setTextCursor(m_cursor);
-    QScrollBar *scrollBar = m_pane->verticalScrollBar();
-    scrollBar->setValue(scrollBar->maximum());
+    // A selection the user made keeps its place, and so does the view the user scrolled.
+    if (m_followsEnd.value_or(true) && !m_pane->textCursor().hasSelection()) {
+        m_cursor.movePosition(QTextCursor::End);
+        m_pane->setTextCursor(m_cursor);
+    }
+    showEndWhereFollowed();
 }

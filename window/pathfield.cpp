@@ -4,13 +4,21 @@
 #include "pathfield.h"
 
 #include "foldercompleter.h"
+#include "folderpath.h"
 
 #include <QByteArray>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
+#include <QValidator>
 
 #include <optional>
 
@@ -42,7 +50,7 @@ std::optional<QString> droppedText(const QMimeData &mime)
         return path.toUtf8() == bytes ? path : url->toString(QUrl::FullyEncoded);
     }
     if (mime.hasText())
-        return mime.text();
+        return firstLine(mime.text());
     return std::nullopt;
 }
 
@@ -60,8 +68,106 @@ bool acceptAsCopy(QDropEvent &drop)
     return true;
 }
 
+// The field holds the one line it shows: whatever comes in keeps its first line. Qt keeps every line, draws the breaks
+// as blanks, and the run would then sort the first line alone. Rewritten here, the text loses its undo steps; the
+// pastes below and the drops never come this way.
+class OneLine : public QValidator
+{
+public:
+    explicit OneLine(QLineEdit &field) : QValidator(&field), m_before(field.text())
+    {
+        connect(&field, &QLineEdit::textChanged, this, [this](const QString &text) { m_before = text; });
+    }
+
+    State validate(QString &input, int &position) const override
+    {
+        if (!input.contains(u'\n') && !input.contains(u'\r'))
+            return Acceptable;
+        // What came in ends at the caret, and begins where the text stops being what it was before: the text
+        // before held no line break, so the first one lies in what came in.
+        qsizetype kept = 0;
+        while (kept < position && kept < m_before.size() && input[kept] == m_before[kept])
+            ++kept;
+        const qsizetype keptAfter = input.size() - position;
+        const QString inserted = firstLine(input.sliced(kept, input.size() - kept - keptAfter));
+        input = input.first(kept) + inserted + input.last(keptAfter);
+        position = int(kept + inserted.size());
+        return Acceptable;
+    }
+
+private:
+    QString m_before;
+};
+
+// A paste from the keys, the context menu or the middle button puts in its first line, as one step that Ctrl+Z
+// undoes.
+class FirstLinePastes : public QObject
+{
+public:
+    explicit FirstLinePastes(QLineEdit &field) : QObject(&field), m_field(field) { field.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (m_field.isReadOnly())
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
+                return false;
+            paste(QClipboard::Clipboard);
+            return true;
+        case QEvent::MouseButtonRelease:
+            // The press has put the caret where the button went down.
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::MiddleButton ||
+                !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            m_field.deselect();
+            paste(QClipboard::Selection);
+            return true;
+        case QEvent::ContextMenu: {
+            QMenu *menu = m_field.createStandardContextMenu();
+            for (QAction *action : menu->actions()) {
+                // The menu connects its actions by their signatures.
+                if (disconnect(action, SIGNAL(triggered()), &m_field, SLOT(paste())))
+                    connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    void paste(QClipboard::Mode mode)
+    {
+        const QString line = firstLine(QGuiApplication::clipboard()->text(mode));
+        if (line.isEmpty() && !m_field.hasSelectedText())
+            return;
+        endUndoStep();
+        m_field.insert(line);
+        endUndoStep();
+    }
+
+    // The field ends an undo step where its caret moves; typing and a paste would otherwise be undone together.
+    void endUndoStep()
+    {
+        if (m_field.hasSelectedText() || m_field.text().isEmpty())
+            return;
+        const int at = m_field.cursorPosition();
+        m_field.setCursorPosition(at > 0 ? at - 1 : at + 1);
+        m_field.setCursorPosition(at);
+    }
+
+    QLineEdit &m_field;
+};
+
 // A drop replaces the field's text instead of going in where the mouse lets go, which would run two paths together,
-// and accepts file managers that offer only text/uri-list. Text dragged within the field moves as in any field.
+// and accepts file managers that offer only text/uri-list. Every drop comes from elsewhere: the field, as Qt's line
+// edits are, starts no drag of its own text.
 class FolderDrops : public QObject
 {
     Q_OBJECT
@@ -75,8 +181,6 @@ protected:
         if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
             return false;
         auto *drop = static_cast<QDropEvent *>(event);
-        if (drop->source() == &m_field)
-            return false;
         const std::optional<QString> text = m_field.isReadOnly() ? std::nullopt : droppedText(*drop->mimeData());
         if (!text || !acceptAsCopy(*drop)) {
             drop->ignore();
@@ -99,6 +203,8 @@ private:
 
 void setUpPathField(QLineEdit &field)
 {
+    field.setValidator(new OneLine(field));
+    new FirstLinePastes(field);
     new FolderDrops(field);
     new FolderCompleter(field);
 }

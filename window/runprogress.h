@@ -3,35 +3,38 @@
 
 #pragma once
 
-#include <atomic>
+#include <QString>
+
 #include <chrono>
 
 class QStatusBar;
+struct WalkProgress;
 
-// How far a run is, in the window's status bar: the moving thread counts the names it has gone through, and the
-// window's thread shows the count a few times a second, once the run has lasted a moment, so that a short run shows
-// nothing at all.
+// How far a run is, in the window's status bar, renewed a few times a second once the run has lasted a moment, so
+// that a short run shows nothing at all: "Sorting: 41,000 of 100,000 files", or, while the folder gives no answer,
+// "Waiting for /media/share/Downloads…". Empty again when it goes.
 class RunProgress
 {
 public:
-    explicit RunProgress(QStatusBar &bar) : m_bar(bar) {}
+    // folder: as the user reads it.
+    RunProgress(QStatusBar &bar, QString folder);
+    ~RunProgress();
     RunProgress(const RunProgress &) = delete;
     RunProgress &operator=(const RunProgress &) = delete;
 
-    // On the moving thread: the names the run read first, then one more gone through.
-    void setTotal(int names) { m_total.store(names, std::memory_order_relaxed); }
-    void advance() { m_done.fetch_add(1, std::memory_order_relaxed); }
-
-    // On the window's thread: renews the status bar when it is due.
-    void show();
-    void clear();
+    // While the folder is looked at, before the walk: only whether it answers.
+    void showLookingAt();
+    // During the walk.
+    void show(const WalkProgress &walk);
 
 private:
     using Clock = std::chrono::steady_clock;
+    bool isDue(Clock::time_point now);
 
     QStatusBar &m_bar;
-    std::atomic<int> m_total = -1;
-    std::atomic<int> m_done = 0;
+    const QString m_folder;
     const Clock::time_point m_start = Clock::now();
     Clock::time_point m_shownAt;
+    unsigned m_steps = 0;
+    Clock::time_point m_steppedAt = m_start;
 };

@@ -3,6 +3,7 @@
 
 #include "screenreader.h"
 
+#include "accessibletext.h"
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -90,20 +91,24 @@ private:
 
 void setUpScreenReader(const Ui::MainWindow &form)
 {
+    giveOwnAccessibleText(*form.directoryLineEdit);
+    giveOwnAccessibleText(*form.outputTextEdit);
     nameForSpeech(form);
 }
-void announceClosingLine(const Ui::MainWindow &form)
+
+void announceClosingLine(const Ui::MainWindow &form, QWidget &focusedAfterwards)
 {
     const QString line = form.outputTextEdit->document()->lastBlock().text();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent announcement(form.outputTextEdit, line);
-    QAccessible::updateAccessibility(&announcement);
+    // After the focus has come back, which the screen reader says first.
+    QTimer::singleShot(0, form.outputTextEdit, [pane = form.outputTextEdit, line] {
+        QAccessibleAnnouncementEvent announcement(pane, line);
+        QAccessible::updateAccessibility(&announcement);
+    });
 #else
-    QWidget *focused = QApplication::focusWidget();
-    if (!focused || focused->window() != form.outputTextEdit->window())
-        focused = form.outputTextEdit->window()->focusWidget();
-    if (focused)
-        SpokenDescription::say(*focused, line);
+    // Before the focus comes back: Orca says a description set meanwhile as it says the control, and one changed
+    // while the control has the focus not at all, since Qt 6.4 tells the change without the text.
+    SpokenDescription::say(focusedAfterwards, line);
 #endif
 }
 

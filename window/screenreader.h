@@ -3,6 +3,8 @@
 
 #pragma once
 
+class QWidget;
+
 namespace Ui {
 class MainWindow;
 }
@@ -11,5 +13,6 @@ class MainWindow;
 // property its own set-up gives it.
 void setUpScreenReader(const Ui::MainWindow &form);
 
-// Has a screen reader say the pane's last line, the one that closes a run, wherever the focus is, without moving it.
-void announceClosingLine(const Ui::MainWindow &form);
+// Has a screen reader say the pane's last line, the one that closes a run, without moving the focus. Called just
+// before the focus comes back to focusedAfterwards, where it was when the run began.
+void announceClosingLine(const Ui::MainWindow &form, QWidget &focusedAfterwards);

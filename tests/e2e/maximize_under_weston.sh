@@ -7,6 +7,7 @@
 # pointer xdotool moves; the program sees Wayland alone.
 # Usage: maximize_under_weston.sh QUILLMAR
 set -euo pipefail
+# shellcheck source=xsession.sh
 source "$(dirname "$0")/xsession.sh"
 
 binary=$1

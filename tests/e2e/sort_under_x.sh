@@ -6,6 +6,7 @@
 # it, the log pane's copy included; "gnome-keys" does it on a GNOME desktop, whose box puts No first, with the focus.
 # Usage: sort_under_x.sh QUILLMAR yes|no|keys|gnome-keys
 set -euo pipefail
+# shellcheck source=xsession.sh
 source "$(dirname "$0")/xsession.sh"
 
 binary=$1

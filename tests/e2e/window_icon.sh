@@ -5,6 +5,7 @@
 # the main window and its Confirmation box give the window manager the copy built into the program.
 # Usage: window_icon.sh QUILLMAR
 set -euo pipefail
+# shellcheck source=xsession.sh
 source "$(dirname "$0")/xsession.sh"
 
 binary=$1

@@ -5,6 +5,7 @@
 # GTK opens the display: a private Xvfb of its own, with a home, runtime folder and session bus address of its own.
 # Usage: with_xserver.sh COMMAND [ARGUMENT...]
 set -euo pipefail
+# shellcheck source=xsession.sh
 source "$(dirname "$0")/xsession.sh"
 
 XS_DIR=$(mktemp -d)

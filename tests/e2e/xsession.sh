@@ -9,11 +9,13 @@
 # shellcheck disable=SC2034 # used by the scripts that source this
 readonly FIELD_X=479 FIELD_Y=69 # directoryLineEdit 210,50 538x39: its middle
 readonly ALL_X=56 ALL_Y=123     # All 50,110 101x26: the indicator at its left edge
+readonly DOCUMENTS_X=56 DOCUMENTS_Y=153 # Documents 50,140 101x26: the same
 readonly START_X=826 START_Y=69 # sortButton 760,50 132x39: its middle
 # outputTextEdit 210,100 679x471: just inside its corners
 readonly PANE_LEFT=214 PANE_TOP=104 PANE_RIGHT=884 PANE_BOTTOM=566
 
 XS_TIMEOUT=${QUILLMAR_X_TIMEOUT:-20}
+XS_E2E_DIR=$(dirname "${BASH_SOURCE[0]}")
 XS_XVFB_PID=
 XS_WM_PID=
 XS_APP_PID=
@@ -22,6 +24,20 @@ XS_WIN_X=0
 XS_WIN_Y=0
 
 xs_say() { printf '==> %s\n' "$*"; }
+
+# Runs the calling script again in a D-Bus session of its own, with the accessibility bus that a screen reader
+# starts, unless it runs in one already. That bus keeps its socket in a runtime folder of the session's own:
+# at-spi-bus-launcher otherwise puts it at ~/.cache/at-spi/bus, where the sessions of tests that run at the same time
+# replace and remove one another's. Usage: xs_in_own_session "$0" "$@"
+xs_in_own_session() {
+    [ -z "${XS_SESSION_RUNTIME:-}" ] || return 0
+    local status=0
+    XS_SESSION_RUNTIME=$(mktemp -d)
+    trap 'rm -rf "$XS_SESSION_RUNTIME"' EXIT
+    XS_SESSION_RUNTIME=$XS_SESSION_RUNTIME XDG_RUNTIME_DIR=$XS_SESSION_RUNTIME dbus-run-session -- bash "$@" ||
+        status=$?
+    exit "$status"
+}
 
 xs_fail() {
     printf 'FAIL: %s\n' "$*" >&2
@@ -121,6 +137,16 @@ xs_start_quillmar() {
     xs_say "Window $XS_WINDOW at $XS_WIN_X,$XS_WIN_Y"
 }
 
+xs_on_accessibility_bus() {
+    /usr/bin/python3 "$XS_E2E_DIR/atspi_present.py" "$XS_APP_PID"
+}
+
+# Waits until Quillmar's window is on the accessibility bus, where a screen reader finds it: Qt's bridge joins the
+# bus some time after the window shows, and the program's events reach no one before.
+xs_wait_for_accessibility_bus() {
+    xs_wait_until "Quillmar's window on the accessibility bus" xs_on_accessibility_bus
+}
+
 # A left click at a window-relative point. No --sync: it waits forever when the pointer is already there, and the
 # server handles the motion before the click anyway. Without a window manager the main window never gets the
 # keyboard focus: keys go to the window under the pointer, so typing follows a click.
@@ -138,15 +164,21 @@ xs_type() {
     xdotool type --delay 2 -- "$1"
 }
 
-# Waits for the confirmation box, sends the keys once it has the keyboard, and waits for it to close.
-xs_answer_confirmation() {
-    xs_wait_until "Confirmation box" xs_window_shown '^Confirmation$'
+# Waits for the box of that title, sends the keys once it has the keyboard, and waits for it to close.
+xs_answer_confirmation_titled() {
+    local title=$1
+    shift
+    xs_wait_until "$title box" xs_window_shown "$title"
     local box=$XS_FOUND
     # The box is mapped before it takes the keyboard; a key sent in between goes to the main window.
-    xs_wait_until "keyboard focus on the Confirmation box" xs_has_focus "$box"
-    xs_say "Answering the confirmation with: $*"
+    xs_wait_until "keyboard focus on the $title box" xs_has_focus "$box"
+    xs_say "Answering $title with: $*"
     xdotool key "$@"
-    xs_wait_until "closing of the Confirmation box" xs_window_gone '^Confirmation$'
+    xs_wait_until "closing of the $title box" xs_window_gone "$title"
+}
+
+xs_answer_confirmation() {
+    xs_answer_confirmation_titled '^Confirmation$' "$@"
 }
 
 # Any other visible window than the main one is a box the program opened; a test that did not expect it fails.

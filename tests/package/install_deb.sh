@@ -7,6 +7,7 @@
 # process namespace of its own, so that the view, and whatever runs in it, goes when the script ends.
 # Usage: install_deb.sh DEB WORKDIR
 set -euo pipefail
+# shellcheck source=../e2e/xsession.sh
 source "$(dirname "$0")/../e2e/xsession.sh"
 
 deb=$1
@@ -60,6 +61,7 @@ before=$(there)
 
 xs_say "Installing $(basename "$deb") with apt"
 in_system_quietly apt-get install -y "$package"
+# shellcheck disable=SC2016 # dpkg-query's own field
 [ "$(in_system dpkg-query -W -f='${db:Status-Abbrev}' quillmar)" = "ii " ] || xs_fail "apt did not install quillmar"
 [ "$(there)" = "$(printf '%s\n' "${paths[@]}")" ] || xs_fail "the installation lacks some of the package's files"
 
@@ -78,6 +80,7 @@ xs_stop
 
 xs_say "Removing the package with apt"
 in_system_quietly apt-get remove -y quillmar
+# shellcheck disable=SC2016
 status=$(in_system dpkg-query -W -f='${db:Status-Abbrev}' quillmar 2>/dev/null || true)
 [ -z "$status" ] || [ "$status" = "un " ] || xs_fail "quillmar is \"$status\" after its removal, not gone"
 after=$(there)

@@ -13,6 +13,7 @@ if [ "${1:-}" = --network ]; then
     network=--net
     shift
 fi
+# shellcheck disable=SC2016,SC2086 # the inner shell expands them; $network is no word at all without --network
 exec unshare --mount --propagation unchanged --pid --fork --kill-child $network -- sh -c '
     temp=${TMPDIR:-/tmp}
     private() { mount --make-rprivate / 2>/dev/null || { mount --bind "$1" "$1" && mount --make-rprivate "$1"; }; }
