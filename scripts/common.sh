@@ -54,9 +54,13 @@ DESKTOP_PACKAGES=(qt6-wayland)
 # of a long run, and on Wayland in a Weston inside Xvfb; the move and mount tests mount FAT, exFAT, NTFS and bindfs
 # through FUSE (fusermount3 is fuse3's) and an ext4 whose listing gives no file types (e2fsprogs), and write a FAT
 # stick as another system would, with mtools; a screen reader's events are heard over AT-SPI in a D-Bus session of
-# the test's own, through Python's bindings of libatspi.
+# the test's own, through Python's bindings of libatspi; network shares are served on 127.0.0.1 in a network of the
+# test's own (ip, of iproute2, brings its loopback up), SMB by samba and NFS by nfs-ganesha with the portmapper
+# (rpcbind, whose rpcinfo tells when they answer), and mounted as GNOME mounts them, through gvfs and its FUSE daemon,
+# with gio and gdbus (libglib2.0-bin) in that D-Bus session.
 TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils qt6-gtk-platformtheme openbox weston fuse3 fusefat dosfstools mtools
-    exfat-fuse exfatprogs ntfs-3g bindfs e2fsprogs at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
+    exfat-fuse exfatprogs ntfs-3g bindfs e2fsprogs at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0
+    iproute2 samba nfs-ganesha nfs-ganesha-vfs rpcbind gvfs-backends gvfs-fuse libglib2.0-bin)
 # cpack makes the Debian package with file and dpkg-shlibdeps; its test checks the result with Debian's own tools,
 # and that the installed program finds its icon in the hicolor theme, which needs the theme's index.
 PACKAGE_PACKAGES=(file dpkg-dev lintian appstream desktop-file-utils hicolor-icon-theme)

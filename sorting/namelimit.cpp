@@ -13,7 +13,11 @@ namespace {
 // The kernel's NTFS driver, ntfs3, which linux/magic.h does not name.
 constexpr decltype(statfs::f_type) ntfs3Magic = 0x7366746e;
 
-bool countsCharacters(int fd, decltype(statfs::f_type) type)
+// gvfs reports 1,024 whatever the place behind it takes. A server on Linux takes 255 bytes (samba refuses more
+// with EINVAL, an NFS server with ENAMETOOLONG), one on Windows 255 UTF-16 characters: 255 bytes fit both.
+constexpr std::size_t gvfsLongest = 255;
+
+bool countsCharacters(decltype(statfs::f_type) type, std::string_view fuseType)
 {
     switch (type) {
     case MSDOS_SUPER_MAGIC:
@@ -23,11 +27,9 @@ bool countsCharacters(int fd, decltype(statfs::f_type) type)
     case CIFS_SUPER_MAGIC:
     case SMB2_SUPER_MAGIC:
         return true;
-    case FUSE_SUPER_MAGIC: {
+    case FUSE_SUPER_MAGIC:
         // fuseblk: a driver of a disk's own file system, as a desktop mounts NTFS and exFAT through FUSE.
-        const std::string fuseType = fileSystemTypeOf(fd);
         return fuseType == "fuseblk" || fuseType == "fuse.fusefat";
-    }
     default:
         return false;
     }
@@ -55,8 +57,13 @@ NameLimit::NameLimit(const OpenFolder &folder)
     struct statfs status = {};
     if (::fstatfs(folder.fd(), &status) != 0 || status.f_namelen <= 0)
         return;
+    const std::string fuseType = status.f_type == FUSE_SUPER_MAGIC ? fileSystemTypeOf(folder.fd()) : std::string();
+    if (fuseType == gvfsType) {
+        m_longest = gvfsLongest;
+        return;
+    }
     m_longest = std::size_t(status.f_namelen);
-    m_countsCharacters = countsCharacters(folder.fd(), status.f_type);
+    m_countsCharacters = countsCharacters(status.f_type, fuseType);
 }
 
 bool NameLimit::takes(std::string_view name) const

@@ -10,7 +10,9 @@
 
 // The longest name that the file system of a folder takes, as fpathconf(_PC_NAME_MAX) tells it, counted as that file
 // system counts: in bytes, or in UTF-16 characters on the file systems that come from Windows (FAT, exFAT, NTFS,
-// SMB). A name longer than that is never asked for: some drivers lose the file when they refuse a name.
+// SMB). Through gvfs, whose own figure says nothing of the share behind it, 255 bytes. A name longer than that is
+// never asked for: some drivers lose the file when they refuse a name, others refuse it as they refuse a call they
+// do not offer.
 class NameLimit
 {
 public:

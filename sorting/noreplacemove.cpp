@@ -4,6 +4,7 @@
 #include "noreplacemove.h"
 
 #include "filesystemtype.h"
+#include "namelimit.h"
 #include "placeholder.h"
 #include "samefile.h"
 #include "systemerror.h"
@@ -21,10 +22,11 @@ bool isUnsupported(const std::error_code &error)
            error == std::errc::not_supported;
 }
 
+// Asked of the file system itself, past what a share's FUSE driver saw a moment ago.
 bool exists(const OpenFolder &folder, const std::string &name)
 {
-    struct stat status = {};
-    return ::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    struct statx status = {};
+    return ::statx(folder.fd(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_TYPE, &status) == 0;
 }
 
 // A failed step may still have taken the old name away: a driver may remove it before it refuses the new one. The
@@ -54,7 +56,17 @@ void confirm(const OpenFolder &from, const std::string &name, const OpenFolder &
 
 NoReplaceMove NoReplaceMove::forFolder(const OpenFolder &folder)
 {
-    return NoReplaceMove(fileSystemTypeOf(folder.fd()) == "fuse.fusefat" ? Method::CheckThenRename : Method::Rename);
+    const std::string type = fileSystemTypeOf(folder.fd());
+    if (type == "fuse.fusefat")
+        return NoReplaceMove(Method::CheckThenRename);
+    // gvfs takes the rename that refuses a taken name, but looks and then renames, while its exclusive creation is
+    // the server's own: another client's file made in between would be replaced.
+    if (type == gvfsType) {
+        NoReplaceMove share(Method::Placeholder);
+        share.m_shared = true;
+        return share;
+    }
+    return NoReplaceMove(Method::Rename);
 }
 
 bool NoReplaceMove::move(const OpenFolder &from, const std::string &name, const OpenFolder &to,
@@ -86,8 +98,9 @@ std::optional<bool> NoReplaceMove::rename(const OpenFolder &from, const std::str
     const std::error_code error = lastError();
     if (error == std::errc::file_exists)
         return false;
-    // FUSE answers EINVAL, whatever the file system below.
-    if (!isUnsupported(error))
+    // FUSE answers EINVAL, whatever the file system below; a share answers so too for a name longer than it takes,
+    // which says nothing about the call.
+    if (!isUnsupported(error) || !NameLimit(to).takes(newName))
         fail("cannot rename", from, name, to, newName, error);
     return std::nullopt;
 }
@@ -100,7 +113,7 @@ bool NoReplaceMove::link(const OpenFolder &from, const std::string &name, const 
         if (error == std::errc::file_exists)
             return false;
         // FAT, exFAT and SMB refuse hard links with EPERM.
-        if (error != std::errc::operation_not_permitted && !isUnsupported(error))
+        if ((error != std::errc::operation_not_permitted && !isUnsupported(error)) || !NameLimit(to).takes(newName))
             fail("cannot link", from, name, to, newName, error);
         m_method = Method::Placeholder;
         return placeholder(from, name, to, newName);
@@ -140,7 +153,11 @@ bool NoReplaceMove::moveOntoPlaceholder(const OpenFolder &from, const std::strin
         }
         const std::error_code error = lastError();
         const bool stays = placeholder::isStill(to, newName, placeholder);
-        if (error != std::errc::file_exists || !stays) {
+        // A share's rename over a file may remove that file first, and then refuse the name that another client
+        // took meanwhile: the name is taken, and the file still at its own.
+        if (error == std::errc::file_exists && !stays && exists(from, name))
+            return false;
+        if (error != std::errc::file_exists || !stays || m_shared) {
             if (stays && ::unlinkat(to.fd(), newName.c_str(), 0) != 0)
                 fail("cannot rename, and the placeholder made for it stays", from, name, to, newName, error,
                      &placeholder);

@@ -20,7 +20,8 @@ public:
         Rename,
         // A hard link, which refuses a taken name as well, then removal of the old name (NTFS, sshfs, bindfs).
         Link,
-        // A placeholder made under the new name only while it is free, then a rename over it (exFAT, SMB).
+        // A placeholder made under the new name only while it is free, then a rename over it (exFAT, SMB, and every
+        // place that gvfs mounts).
         Placeholder,
         // A plain rename, once the file system has refused to rename onto its own placeholder: such a rename
         // cannot replace anything either.
@@ -65,4 +66,7 @@ private:
     bool plainRename(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName);
 
     Method m_method;
+    // Other clients change the folders on the server, behind the driver: a refusal that the driver makes after a
+    // look of its own protects nothing, and is never taken for a way to move.
+    bool m_shared = false;
 };

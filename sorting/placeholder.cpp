@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace placeholder {
@@ -105,9 +106,24 @@ std::optional<Found> find(const OpenFolder &folder, const std::string &name, con
 
 bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status)
 {
+    // Asked of the file system itself: a share's FUSE driver answers from what it saw a moment ago, while another
+    // client may have put its own file at the name on the server since.
+    struct statx fresh = {};
+    if (::statx(folder.fd(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0 ||
+        !S_ISREG(fresh.stx_mode))
+        return false;
     struct stat now = {};
-    return ::fstatat(folder.fd(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode) &&
-           isSameFile(now, status);
+    now.st_mode = fresh.stx_mode;
+    now.st_dev = makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
+    now.st_ino = fresh.stx_ino;
+    now.st_size = off_t(fresh.stx_size);
+    now.st_mtim = {fresh.stx_mtime.tv_sec, fresh.stx_mtime.tv_nsec};
+    if (isSameFile(now, status))
+        return true;
+    // gvfs numbers a file anew after a failed rename: there its size, its time and its text tell it.
+    return now.st_dev == status.st_dev && now.st_size == status.st_size &&
+           now.st_mtim.tv_sec == status.st_mtim.tv_sec && now.st_mtim.tv_nsec == status.st_mtim.tv_nsec &&
+           find(folder, name, now);
 }
 
 } // namespace placeholder
