@@ -4,65 +4,68 @@
 #include "accessiblepopups.h"
 
 #include <QAccessible>
-#include <QAccessibleObject>
-#include <QApplication>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
-
-#include <utility>
 
 namespace {
 
-QList<QPointer<QWidget>> &offered()
-{
-    static QList<QPointer<QWidget>> popups;
-    return popups;
-}
+// Marks a popup offered.
+constexpr char offered[] = "offeredToScreenReaders";
 
-QList<QWidget *> shownPopups()
+// The popups of a window, in the order they were offered, that show.
+QList<QWidget *> shownPopups(const QWidget &window)
 {
     QList<QWidget *> shown;
-    for (const QPointer<QWidget> &popup : std::as_const(offered())) {
-        if (popup && popup->isVisible())
-            shown.append(popup);
+    for (QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->property(offered).toBool() && child->isVisible())
+            shown.append(child);
     }
     return shown;
 }
 
-// The application with its windows, as Qt lists them, then the popups offered that show.
-class ApplicationWithPopups : public QAccessibleApplication
+// The main window with its parts, as Qt lists them, then the popups offered that show.
+class WindowWithPopups : public QAccessibleWidget
 {
 public:
-    int childCount() const override { return QAccessibleApplication::childCount() + int(shownPopups().size()); }
+    explicit WindowWithPopups(QWidget *window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return QAccessibleWidget::childCount() + int(shownPopups(*widget()).size()); }
 
     QAccessibleInterface *child(int index) const override
     {
-        const int windows = QAccessibleApplication::childCount();
-        if (index < windows)
-            return QAccessibleApplication::child(index);
-        const QList<QWidget *> popups = shownPopups();
-        return index - windows < popups.size() ? QAccessible::queryAccessibleInterface(popups.at(index - windows))
-                                               : nullptr;
+        const int parts = QAccessibleWidget::childCount();
+        if (index < parts)
+            return QAccessibleWidget::child(index);
+        const QList<QWidget *> popups = shownPopups(*widget());
+        return index - parts < popups.size() ? QAccessible::queryAccessibleInterface(popups.at(index - parts))
+                                             : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        if (const int window = QAccessibleApplication::indexOfChild(child); window >= 0 || !child)
-            return window;
-        const qsizetype popup = shownPopups().indexOf(qobject_cast<QWidget *>(child->object()));
-        return popup < 0 ? -1 : QAccessibleApplication::childCount() + int(popup);
+        if (const int part = QAccessibleWidget::indexOfChild(child); part >= 0 || !child)
+            return part;
+        const qsizetype popup = shownPopups(*widget()).indexOf(qobject_cast<QWidget *>(child->object()));
+        return popup < 0 ? -1 : QAccessibleWidget::childCount() + int(popup);
     }
 };
 
-QAccessibleInterface *applicationWithPopups(const QString &, QObject *object)
+QAccessibleInterface *windowWithPopups(const QString &, QObject *object)
 {
-    return object == qApp ? new ApplicationWithPopups : nullptr;
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget || !widget->isWindow() || widget->property(offered).toBool())
+        return nullptr;
+    for (const QWidget *child : widget->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->property(offered).toBool())
+            return new WindowWithPopups(widget);
+    }
+    return nullptr;
 }
 
-// Tells a screen reader that the application gained the popup as a child when it shows, and lost it when it hides:
-// on AT-SPI the application's children-changed events, as for a window that opens and closes.
+// Tells a screen reader that the window gained the popup as a part when it shows, and lost it when it hides: on
+// AT-SPI the window's children-changed events.
 class ComingAndGoing : public QObject
 {
 public:
@@ -82,12 +85,11 @@ protected:
 
 } // namespace
 
-void offerToScreenReaders(QWidget &popup)
+void offerToScreenReaders(QWidget &popup, QWidget &window)
 {
-    QAccessible::installFactory(applicationWithPopups);
-    if (!offered().contains(&popup)) {
-        offered().removeIf([](const QPointer<QWidget> &gone) { return gone.isNull(); });
-        offered().append(&popup);
-        new ComingAndGoing(popup);
-    }
+    QAccessible::installFactory(windowWithPopups);
+    // Still a popup window, now with a parent, whose part its interface calls itself.
+    popup.setParent(&window, popup.windowFlags());
+    popup.setProperty(offered, true);
+    new ComingAndGoing(popup);
 }

@@ -452,6 +452,16 @@ void TestFolderCompletion::readByScreenReader()
     for (int child = 0; child < reader->childCount(); ++child)
         entries.append(reader->child(child)->text(QAccessible::Name));
     QCOMPARE(entries, (QStringList{u"DocsLink"_s, u"Documents"_s, u"Downloads"_s}));
+
+    // A part of the window while it shows, and gone from its parts once closed.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&m_driver->window());
+    QCOMPARE(reader->parent(), window);
+    QVERIFY(window->indexOfChild(reader) >= 0);
+    QCOMPARE(window->child(window->indexOfChild(reader)), reader);
+    press(keyboard(), Qt::Key_Escape);
+    QCOMPARE(window->indexOfChild(reader), -1);
+    for (int child = 0; child < window->childCount(); ++child)
+        QVERIFY(window->child(child) != reader);
 }
 
 // A folder on a mount that does not answer: typing into it goes on at once, it is not completed, and the other

@@ -32,7 +32,7 @@ void nameForSpeech(const Ui::MainWindow &form)
     // The path field's list of folders is read entry by entry, each by its name, and found while it shows.
     if (auto *folders = form.directoryLineEdit->findChild<QCompleter *>(QString(), Qt::FindDirectChildrenOnly)) {
         folders->popup()->setAccessibleName(MainWindow::tr("Folders"));
-        offerToScreenReaders(*folders->popup());
+        offerToScreenReaders(*folders->popup(), *form.directoryLineEdit->window());
     }
     form.outputTextEdit->setAccessibleName(MainWindow::tr("Result Summary"));
     form.outputTextEdit->setAccessibleDescription(

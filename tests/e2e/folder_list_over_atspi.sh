@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The path field's list of folders as a screen reader finds it, in the real program in its own X server and D-Bus
+# session with the accessibility bus: while the list shows, it is among the window's parts, named "Folders",
+# with its entries; each entry that Down chooses takes the focus there; once closed, the list is gone again. Then,
+# with the list open on a folder's whole name that begins a sibling's, Enter asks for the confirmation of a run.
+# Usage: folder_list_over_atspi.sh QUILLMAR FOLLOWER
+set -euo pipefail
+if [ -z "${XS_IN_SESSION:-}" ]; then
+    XS_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/xsession.sh"
+
+binary=$1
+follower=$2
+XS_DIR=$(mktemp -d)
+FOLLOWER_PID=
+stop() {
+    [ -z "$FOLLOWER_PID" ] || kill "$FOLLOWER_PID" 2>/dev/null || true
+    xs_stop
+}
+trap stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+folder="$XS_DIR/Shelf"
+mkdir -p "$folder/Big" "$folder/Big2" "$folder/Notes"
+
+xs_start_xserver
+heard=$XS_DIR/heard
+/usr/bin/python3 "$follower" "$heard" 2>"$XS_DIR/follower.log" &
+FOLLOWER_PID=$!
+listening() { [ -s "$heard" ] && head -n 1 "$heard" | grep -qx ready; }
+xs_wait_until "AT-SPI follower" listening
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+xs_start_quillmar "$binary"
+xs_focus_window
+
+# The last line of that kind the follower wrote.
+last() { grep -P "^$1\t" "$heard" | tail -n 1; }
+list_shown() { last parts | grep -qP '\tlist\tFolders(\t|$)'; }
+list_gone() { last parts | grep -qP '^parts\t' && ! list_shown; }
+entries_read() { [ "$(last entries)" = "$(printf 'entries\t%s' "$1")" ]; }
+focused_entry() {
+    [ "$(last focused)" = "$(printf 'focused\tlist item\t%s\tlist\tFolders\tframe\tQuillmar' "$1")" ]
+}
+
+xs_say "Typing the folder's path and B"
+xs_type "$folder/B"
+xs_wait_until "the list among the window's parts, named Folders" list_shown
+xs_wait_until "the list's entries Big and Big2" entries_read $'Big\tBig2'
+xs_say "Heard: $(last parts | tr '\t' ' ')"
+
+xdotool key Down
+xs_wait_until "the focus on the entry Big in the list Folders" focused_entry Big
+xdotool key Down
+xs_wait_until "the focus on the entry Big2 in the list Folders" focused_entry Big2
+xs_say "Heard: $(last focused | tr '\t' ' ')"
+
+xdotool key Escape
+xs_wait_until "the list gone from the window's parts" list_gone
+
+xs_say "Typing ig, the whole name of Big beside Big2, and Enter"
+xs_type "ig"
+xs_wait_until "the list among the window's parts, named Folders" list_shown
+xs_wait_until "the list's entries Big and Big2" entries_read $'Big\tBig2'
+xdotool key Return
+xs_answer_confirmation Escape
+xs_say "PASS: the list was found, named Folders, its entries read as chosen, and Enter asked to sort"
