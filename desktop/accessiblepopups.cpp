@@ -65,22 +65,30 @@ QAccessibleInterface *windowWithPopups(const QString &, QObject *object)
 }
 
 // Tells a screen reader that the window gained the popup as a part when it shows, and lost it when it hides: on
-// AT-SPI the window's children-changed events.
+// AT-SPI the window's children-changed events. As it hides, the focus that the screen reader followed to its
+// entries goes back to the control the popup serves, which Qt gives the keyboard again without telling.
 class ComingAndGoing : public QObject
 {
 public:
-    explicit ComingAndGoing(QWidget &popup) : QObject(&popup) { popup.installEventFilter(this); }
+    explicit ComingAndGoing(QWidget &popup) : QObject(&popup), m_popup(popup) { popup.installEventFilter(this); }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
-            QAccessibleEvent told(watched, event->type() == QEvent::Show ? QAccessible::ObjectCreated
-                                                                         : QAccessible::ObjectDestroyed);
-            QAccessible::updateAccessibility(&told);
+        if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+            return false;
+        const bool shown = event->type() == QEvent::Show;
+        QAccessibleEvent told(&m_popup, shown ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
+        QAccessible::updateAccessibility(&told);
+        if (QWidget *served = m_popup.focusProxy(); !shown && served && served->hasFocus()) {
+            QAccessibleEvent focus(served, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
         }
         return false;
     }
+
+private:
+    QWidget &m_popup;
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <signal.h>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -30,19 +31,24 @@ namespace {
 // process's own process namespace, where the suite runs in one.
 pid_t driverOf(const fs::path &dir)
 {
-    for (const fs::directory_entry &process : fs::directory_iterator("/proc")) {
-        QList<QByteArray> arguments = QByteArray::fromStdString(readFile(process.path() / "cmdline")).split('\0');
-        if (!arguments.isEmpty() && arguments.last().isEmpty())
-            arguments.removeLast();
-        if (arguments.size() < 2 || !arguments.first().endsWith("bindfs") ||
-            arguments.last() != QByteArray::fromStdString(dir.string()))
-            continue;
-        for (const QByteArray &line : QByteArray::fromStdString(readFile(process.path() / "status")).split('\n')) {
-            if (line.startsWith("NSpid:"))
-                return pid_t(line.simplified().split(' ').last().toInt());
+    // Read again should a process end while /proc is read; a whole reading without the driver finds none.
+    for (;;) {
+        std::error_code error;
+        for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
+            QList<QByteArray> arguments = QByteArray::fromStdString(readFile(process->path() / "cmdline")).split('\0');
+            if (!arguments.isEmpty() && arguments.last().isEmpty())
+                arguments.removeLast();
+            if (arguments.size() < 2 || !arguments.first().endsWith("bindfs") ||
+                arguments.last() != QByteArray::fromStdString(dir.string()))
+                continue;
+            for (const QByteArray &line : QByteArray::fromStdString(readFile(process->path() / "status")).split('\n')) {
+                if (line.startsWith("NSpid:"))
+                    return pid_t(line.simplified().split(' ').last().toInt());
+            }
         }
+        if (!error)
+            return -1;
     }
-    return -1;
 }
 
 // Stops a FUSE driver, so that its mount answers nothing, as a network share whose server went away; lets it go on
@@ -52,19 +58,26 @@ class StalledMount
 public:
     explicit StalledMount(pid_t driver) : m_driver(driver)
     {
-        m_stopped = driver > 0 && ::kill(driver, SIGSTOP) == 0;
+        // The watchdog first, so that nothing can leave the driver stopped.
         m_watchdog = std::thread([this] {
             std::unique_lock lock(m_mutex);
             if (!m_released.wait_for(lock, std::chrono::seconds(30), [this] { return m_done; }))
                 m_hadToRelease = true;
-            ::kill(m_driver, SIGCONT);
+            if (m_stopped)
+                ::kill(m_driver, SIGCONT);
         });
+        const std::lock_guard lock(m_mutex);
+        m_stopped = driver > 0 && ::kill(driver, SIGSTOP) == 0;
     }
     ~StalledMount() { release(); }
     StalledMount(const StalledMount &) = delete;
     StalledMount &operator=(const StalledMount &) = delete;
 
-    bool isStopped() const { return m_stopped; }
+    bool isStopped() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_stopped;
+    }
     // True when the watchdog had to let the driver go on, because the window waited for the mount.
     bool release()
     {
@@ -80,9 +93,9 @@ public:
 
 private:
     pid_t m_driver;
-    bool m_stopped = false;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_released;
+    bool m_stopped = false;
     bool m_done = false;
     bool m_hadToRelease = false;
     std::thread m_watchdog;
@@ -133,6 +146,8 @@ private slots:
     void nothingOffered();
     void completed_data();
     void completed();
+    void heldEnter_data();
+    void heldEnter();
     void readAgainOnceChanged();
     void wholeRowsShown_data();
     void wholeRowsShown();
@@ -371,19 +386,66 @@ void TestFolderCompletion::completed()
     QCOMPARE(m_driver->window().focusWidget()->objectName(), focused);
 }
 
+void TestFolderCompletion::heldEnter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("runAsked");
+    QTest::newRow("none chosen: asks once, as the key comes up") << u"~/Big"_s << 0 << u"~/Big"_s << true;
+    QTest::newRow("one chosen: taken once, the list of its folders kept")
+        << u"~/Dow"_s << 1 << u"~/Downloads/"_s << false;
+}
+
+// Enter held down with the list open, its repeats coming as the keyboard sends them: it does what one press does,
+// and its repeats neither answer the confirmation nor close the list offered next.
+void TestFolderCompletion::heldEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, downs);
+    QFETCH(QString, text);
+    QFETCH(bool, runAsked);
+
+    type(keyboard(), typed);
+    QTRY_VERIFY(list()->isVisible());
+    for (int down = 0; down < downs; ++down)
+        press(keyboard(), Qt::Key_Down);
+    ModalAnswerer answerer({QMessageBox::No});
+    const auto send = [this](bool pressed, bool autoRepeat) {
+        QTest::simulateEvent(keyboard(), pressed, Qt::Key_Return, Qt::NoModifier, u"\r"_s, autoRepeat);
+    };
+    send(true, false);
+    // The keyboard repeats a held key after half a second, when the folders of the one taken are offered.
+    if (!runAsked)
+        QTRY_VERIFY(list()->isVisible());
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        send(false, true);
+        send(true, true);
+    }
+    QCOMPARE(answerer.boxes().size(), 0);
+    send(false, false);
+    QCOMPARE(answerer.boxes().size(), runAsked ? 1 : 0);
+    QCOMPARE(m_driver->widget<QLineEdit>("directoryLineEdit")->text(), text);
+    if (!runAsked) {
+        QVERIFY(list()->isVisible());
+        QCOMPARE(offeredNames(), (QStringList{u"Sub"_s, u"Sub2"_s}));
+    }
+}
+
 // A folder whose names changed since it was read is read again as it is typed into: here one made meanwhile in a
 // folder unchanged for an hour before.
 void TestFolderCompletion::readAgainOnceChanged()
 {
-    const fs::path &home = m_home->path();
-    fs::last_write_time(home, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    type(keyboard(), u"~/Do"_s);
+    const TemporaryFolder folder;
+    fs::create_directory(folder.path() / "Docs");
+    fs::last_write_time(folder.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    type(keyboard(), QString::fromStdString(folder.path().string()) + u"/Do"_s);
     QTRY_VERIFY(list()->isVisible());
-    fs::create_directory(home / "Dots");
+    QCOMPARE(offeredNames(), QStringList{u"Docs"_s});
+    fs::create_directory(folder.path() / "Dots");
     type(keyboard(), u"t"_s);
     QTRY_VERIFY(list()->isVisible());
     QCOMPARE(offeredNames(), QStringList{u"Dots"_s});
-    fs::remove(home / "Dots");
 }
 
 void TestFolderCompletion::wholeRowsShown_data()

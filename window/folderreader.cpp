@@ -10,33 +10,37 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 struct FolderReader::Reading
 {
+    QString folderText;
     // False when the folder's stamp was still the one it had when read before.
     bool changed = true;
     QStringList names;
     std::optional<FolderStamp> stamp;
 };
 
-// Where a reading thread hands what it read over to the reader, through the reader's event queue. The threads keep
-// it alive when the reader is gone, since a folder that does not answer holds its thread for as long as it pleases.
+// Where the reading threads leave what they read, for the reader to collect. The threads keep it alive when the
+// reader is gone, since a folder that does not answer holds its thread for as long as it pleases. Only what the mutex
+// guards crosses between the threads: Qt's own queues, which no thread checker sees into, carry nothing of it.
 struct FolderReader::Mailbox
 {
     std::mutex mutex;
-    // Null once the reader is gone.
-    FolderReader *reader = nullptr;
+    std::vector<Reading> arrived;
 };
 
 FolderReader::Reading FolderReader::readFolder(const QString &folderText, const std::optional<FolderStamp> &readBefore)
 {
     const std::optional<std::string> path = meantFolder(folderText);
     if (!path)
-        return {};
+        return {folderText, true, {}, std::nullopt};
     try {
         if (readBefore && stampOf(*path) == *readBefore)
-            return {false, {}, readBefore};
+            return {folderText, false, {}, readBefore};
         const Subfolders subfolders = readSubfolders(*path);
         QStringList names;
         names.reserve(qsizetype(subfolders.names.size()));
@@ -46,46 +50,61 @@ FolderReader::Reading FolderReader::readFolder(const QString &folderText, const 
                 names.append(typed);
         }
         std::sort(names.begin(), names.end());
-        return {true, names, subfolders.stamp};
+        return {folderText, true, names, subfolders.stamp};
     } catch (const std::exception &) {
-        return {};
+        return {folderText, true, {}, std::nullopt};
     }
 }
 
 FolderReader::FolderReader(QObject *parent) : QObject(parent), m_mailbox(std::make_shared<Mailbox>())
 {
-    m_mailbox->reader = this;
+    // Looked into while folders are being read, too seldom to cost anything and often enough to feel immediate.
+    m_collecting.setInterval(30);
+    connect(&m_collecting, &QTimer::timeout, this, &FolderReader::collect);
 }
 
-FolderReader::~FolderReader()
-{
-    const std::lock_guard lock(m_mailbox->mutex);
-    m_mailbox->reader = nullptr;
-}
+FolderReader::~FolderReader() = default;
 
 void FolderReader::read(const QString &folderText, const std::optional<FolderStamp> &readBefore)
 {
-    QSet<QString> &under = readBefore ? m_looking : m_reading;
-    if (m_reading.contains(folderText) || under.contains(folderText))
+    if (const auto busy = m_busy.find(folderText); busy != m_busy.end()) {
+        *busy = std::max(*busy, readBefore ? Asked::Look : Asked::Reading);
         return;
-    under.insert(folderText);
-    std::thread([mailbox = m_mailbox, folderText, readBefore] {
-        const Reading reading = readFolder(folderText, readBefore);
-        // Posted while the lock keeps the reader alive; once it is gone, Qt drops what was posted to it.
-        const std::lock_guard lock(mailbox->mutex);
-        if (FolderReader *reader = mailbox->reader)
-            QMetaObject::invokeMethod(
-                reader,
-                [reader, folderText, looked = readBefore.has_value(), reading] {
-                    reader->arrived(folderText, looked, reading);
-                },
-                Qt::QueuedConnection);
-    }).detach();
+    }
+    try {
+        std::thread([mailbox = m_mailbox, folderText, readBefore] {
+            Reading reading = readFolder(folderText, readBefore);
+            const std::lock_guard lock(mailbox->mutex);
+            mailbox->arrived.push_back(std::move(reading));
+        }).detach();
+    } catch (const std::system_error &) {
+        // The system has no thread to spare: the folder goes unread until the next key asks for it.
+        return;
+    }
+    m_busy.insert(folderText, Asked::Nothing);
+    if (!m_collecting.isActive())
+        m_collecting.start();
 }
 
-void FolderReader::arrived(const QString &folderText, bool looked, const Reading &reading)
+void FolderReader::collect()
 {
-    (looked ? m_looking : m_reading).remove(folderText);
+    std::vector<Reading> readings;
+    {
+        const std::lock_guard lock(m_mailbox->mutex);
+        readings.swap(m_mailbox->arrived);
+    }
+    for (const Reading &reading : readings)
+        arrived(reading);
+    if (m_busy.isEmpty())
+        m_collecting.stop();
+}
+
+void FolderReader::arrived(const Reading &reading)
+{
+    const Asked since = m_busy.take(reading.folderText);
     if (reading.changed)
-        emit listed(folderText, reading.names, reading.stamp);
+        emit listed(reading.folderText, reading.names, reading.stamp);
+    // Names asked for, where a look brought none, are read; else a look tells whether it changed since.
+    if (since != Asked::Nothing)
+        read(reading.folderText, since == Asked::Reading && !reading.changed ? std::nullopt : reading.stamp);
 }

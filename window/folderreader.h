@@ -5,10 +5,11 @@
 
 #include "subfolders.h"
 
+#include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -25,9 +26,10 @@ public:
     ~FolderReader() override;
     Q_DISABLE_COPY_MOVE(FolderReader)
 
-    // Reads the sub-folders of the folder meant by folderText, the field's text up to its last '/', unless it is
-    // being read already. Given the stamp of what was read of it last, it reads it only if that stamp changed, and
-    // tells nothing when it did not.
+    // Reads the sub-folders of the folder meant by folderText, the field's text up to its last '/'. Given the stamp
+    // of what was read of it last, it reads them only if that stamp changed, and tells nothing when it did not.
+    // Asked while the folder is being read or looked at, it does so once that is done, so that no change made
+    // meanwhile goes unseen.
     void read(const QString &folderText, const std::optional<FolderStamp> &readBefore);
 
 signals:
@@ -36,16 +38,19 @@ signals:
     void listed(const QString &folderText, const QStringList &names, const std::optional<FolderStamp> &stamp);
 
 private:
-    struct Mailbox;
     struct Reading;
+    struct Mailbox;
 
     // On a thread of its own.
     static Reading readFolder(const QString &folderText, const std::optional<FolderStamp> &readBefore);
-    void arrived(const QString &folderText, bool looked, const Reading &reading);
+    // Takes what the threads have left since.
+    void collect();
+    void arrived(const Reading &reading);
+
+    // What was asked of a folder while it was being read or looked at.
+    enum class Asked { Nothing, Look, Reading };
 
     std::shared_ptr<Mailbox> m_mailbox;
-    // The folders being read, and those being looked at for a change: a look, which may tell nothing, never keeps a
-    // folder from being read.
-    QSet<QString> m_reading;
-    QSet<QString> m_looking;
+    QHash<QString, Asked> m_busy;
+    QTimer m_collecting;
 };
