@@ -8,20 +8,13 @@
 # for the confirmation of a run.
 # Usage: folder_list_over_atspi.sh QUILLMAR FOLLOWER
 set -euo pipefail
-if [ -z "${XS_IN_SESSION:-}" ]; then
-    XS_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/xsession.sh"
+xs_in_own_session "$@"
 
 binary=$1
 follower=$2
 XS_DIR=$(mktemp -d)
-FOLLOWER_PID=
-stop() {
-    [ -z "$FOLLOWER_PID" ] || kill "$FOLLOWER_PID" 2>/dev/null || true
-    xs_stop
-}
-trap stop EXIT
+trap xs_stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -30,10 +23,7 @@ mkdir -p "$folder/Big" "$folder/Big2" "$folder/Notes"
 
 xs_start_xserver
 heard=$XS_DIR/heard
-/usr/bin/python3 "$follower" "$heard" 2>"$XS_DIR/follower.log" &
-FOLLOWER_PID=$!
-listening() { [ -s "$heard" ] && head -n 1 "$heard" | grep -qx ready; }
-xs_wait_until "AT-SPI follower" listening
+xs_start_atspi_client "$follower" "$heard"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 xs_start_quillmar "$binary"

@@ -16,6 +16,8 @@ readonly PANE_LEFT=214 PANE_TOP=104 PANE_RIGHT=884 PANE_BOTTOM=566
 XS_TIMEOUT=${QUILLMAR_X_TIMEOUT:-20}
 XS_XVFB_PID=
 XS_WM_PID=
+XS_CLIENT_PID=
+XS_CLIENT_FILE=
 XS_APP_PID=
 XS_WINDOW=
 XS_WIN_X=0
@@ -204,7 +206,28 @@ xs_window_icons() {
         }'
 }
 
+# Runs the calling script again in a D-Bus session of its own, with its own accessibility bus, unless it runs in one.
+# Called first, with the script's arguments.
+xs_in_own_session() {
+    [ -n "${XS_IN_SESSION:-}" ] || XS_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+}
+
+xs_client_listens() { [ -s "$XS_CLIENT_FILE" ] && head -n 1 "$XS_CLIENT_FILE" | grep -qx ready; }
+
+# An AT-SPI client, as a screen reader is, that writes what it finds to FILE: /usr/bin/python3 SCRIPT FILE. Waits
+# until it listens, its first line "ready"; it ends with the session.
+xs_start_atspi_client() {
+    XS_CLIENT_FILE=$2
+    /usr/bin/python3 "$1" "$XS_CLIENT_FILE" 2>"$XS_DIR/atspi-client.log" &
+    XS_CLIENT_PID=$!
+    xs_wait_until "AT-SPI client" xs_client_listens
+}
+
 xs_stop() {
+    if [ -n "$XS_CLIENT_PID" ]; then
+        kill "$XS_CLIENT_PID" 2>/dev/null || true
+        wait "$XS_CLIENT_PID" 2>/dev/null || true
+    fi
     if [ -n "$XS_APP_PID" ]; then
         kill "$XS_APP_PID" 2>/dev/null || true
         wait "$XS_APP_PID" 2>/dev/null || true
