@@ -100,4 +100,9 @@ void offerToScreenReaders(QWidget &popup, QWidget &window)
     popup.setParent(&window, popup.windowFlags());
     popup.setProperty(offered, true);
     new ComingAndGoing(popup);
+    // Qt may have made the window's interface while the window was being built, before it had a popup to offer;
+    // made again, it offers it.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&window);
+        made && !dynamic_cast<WindowWithPopups *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
