@@ -7,10 +7,8 @@
 # description, which Orca says when it changes and when the focus comes back to the field after the confirmation.
 # Usage: announce_over_atspi.sh QUILLMAR LISTENER
 set -euo pipefail
-if [ -z "${XS_IN_SESSION:-}" ]; then
-    XS_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 source "$(dirname "$0")/xsession.sh"
+xs_in_own_session "$@"
 
 binary=$1
 listener=$2

@@ -207,9 +207,15 @@ xs_window_icons() {
 }
 
 # Runs the calling script again in a D-Bus session of its own, with its own accessibility bus, unless it runs in one.
-# Called first, with the script's arguments.
+# That bus's socket lies in the user's runtime folder, which would be shared with every test that runs beside this
+# one, each starting a bus of its own at the same name: the session gets a runtime folder of its own. Called first,
+# with the script's arguments.
 xs_in_own_session() {
-    [ -n "${XS_IN_SESSION:-}" ] || XS_IN_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+    if [ -z "${XS_SESSION_DIR:-}" ]; then
+        XS_SESSION_DIR=$(mktemp -d)
+        export XS_SESSION_DIR
+        XDG_RUNTIME_DIR=$XS_SESSION_DIR exec dbus-run-session -- bash "$0" "$@"
+    fi
 }
 
 xs_client_listens() { [ -s "$XS_CLIENT_FILE" ] && head -n 1 "$XS_CLIENT_FILE" | grep -qx ready; }
@@ -240,5 +246,5 @@ xs_stop() {
         kill "$XS_XVFB_PID" 2>/dev/null || true
         wait "$XS_XVFB_PID" 2>/dev/null || true
     fi
-    rm -rf "$XS_DIR"
+    rm -rf "$XS_DIR" "${XS_SESSION_DIR:-}"
 }
