@@ -3,6 +3,8 @@
 
 #include "focusmark.h"
 
+#include "darklook.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -20,8 +22,6 @@ constexpr int ringWidth = 2;
 // Between the ring and the control, so that the control's own border still shows.
 constexpr int gap = 1;
 constexpr int margin = ringWidth + gap;
-// Light blue, at least 5:1 against each of the window's dark greys, and apart from its white text and grey borders.
-constexpr QRgb ringColour = 0x66b2ff;
 
 } // namespace
 
@@ -53,7 +53,7 @@ void FocusMark::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(ringColour), ringWidth));
+    painter.setPen(QPen(QColor(focusBlue), ringWidth));
     painter.drawRoundedRect(
         QRectF(rect()).adjusted(ringWidth / 2.0, ringWidth / 2.0, -ringWidth / 2.0, -ringWidth / 2.0), margin + 2,
         margin + 2);

@@ -44,13 +44,23 @@ std::optional<FolderEntries::Entry> FolderEntries::next()
 
 bool FolderEntries::isRegularFile(const Entry &entry) const
 {
+    return typeOf(entry) == S_IFREG;
+}
+
+bool FolderEntries::isFolder(const Entry &entry) const
+{
+    return typeOf(entry) == S_IFDIR;
+}
+
+mode_t FolderEntries::typeOf(const Entry &entry) const
+{
     if (entry.type != DT_LNK && entry.type != DT_UNKNOWN)
-        return entry.type == DT_REG;
+        return DTTOIF(entry.type);
     struct stat status = {};
     if (::fstatat(m_folder.fd(), entry.name.data(), &status, 0) == 0)
-        return S_ISREG(status.st_mode);
+        return status.st_mode & S_IFMT;
     // A dangling link, or an entry gone since the listing.
     if (errno == ENOENT)
-        return false;
+        return 0;
     throwFilesystemError("cannot get the file's type", m_folder.pathOf(entry.name), lastError());
 }

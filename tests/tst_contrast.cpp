@@ -10,16 +10,24 @@
 #include "windowdriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColor>
+#include <QCompleter>
 #include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
+#include <filesystem>
+#include <string>
 #include <utility>
+
+namespace fs = std::filesystem;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,6 +89,30 @@ QList<Reading> readBox(QMessageBox &box)
     return readings;
 }
 
+// The bar's handle against its groove: the bar drawn with its handle at the start and at the end. The two pictures
+// differ where the handle lay at the start; at the middle of that part the handle's own colour meets the groove's.
+Reading readHandle(QScrollBar &bar)
+{
+    const auto draw = [&bar](int value) {
+        bar.setValue(value);
+        return bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage atStart = draw(bar.minimum());
+    const QImage atEnd = draw(bar.maximum());
+    const bool vertical = bar.orientation() == Qt::Vertical;
+    QRect handle;
+    for (int y = 0; y < (vertical ? atStart.height() / 2 : atStart.height()); ++y) {
+        for (int x = 0; x < (vertical ? atStart.width() : atStart.width() / 2); ++x) {
+            if (atStart.pixel(x, y) != atEnd.pixel(x, y))
+                handle |= QRect(x, y, 1, 1);
+        }
+    }
+    const QPoint core = handle.isEmpty() ? atStart.rect().center() : handle.center();
+    const QRgb ink = atStart.pixel(core);
+    const QRgb groove = atEnd.pixel(core);
+    return {u"the handle"_s, contrast(ink, groove), ink, groove};
+}
+
 QColor withLightnessInverted(const QColor &color)
 {
     return QColor::fromHslF(color.hslHueF(), color.hslSaturationF(), 1 - color.lightnessF());
@@ -100,6 +132,8 @@ private slots:
     void readable();
     void readableWhileBusy_data();
     void readableWhileBusy();
+    void scrollBarsSeen_data();
+    void scrollBarsSeen();
 
 private:
     QPalette lightDesktop;
@@ -230,6 +264,56 @@ void TestContrast::readableWhileBusy()
             unreadable.append(seen);
     }
     QVERIFY2(unreadable.isEmpty(), qUtf8Printable(unreadable.join(u"; "_s)));
+}
+
+void TestContrast::scrollBarsSeen_data()
+{
+    QTest::addColumn<QPalette>("desktop");
+    QTest::addColumn<bool>("ofTheList");
+    for (const auto &[name, desktop] : {std::pair{"light", lightDesktop}, std::pair{"dark", darkDesktop}}) {
+        QTest::addRow("%s desktop, the log pane", name) << desktop << false;
+        QTest::addRow("%s desktop, the list of folders", name) << desktop << true;
+    }
+}
+
+// The scroll bars of the pane and of the path field's list, full enough to scroll: their handle at least 3:1 against
+// the groove, WCAG's AA level for the parts of a control, whatever the desktop's palette.
+void TestContrast::scrollBarsSeen()
+{
+    QFETCH(QPalette, desktop);
+    QFETCH(bool, ofTheList);
+
+    QApplication::setPalette(desktop);
+    useLightText();
+    Fixture fixture;
+    QVERIFY(fixture.isValid());
+    WindowDriver driver;
+    QScrollBar *bar = nullptr;
+    if (ofTheList) {
+        for (int folder = 0; folder < 12; ++folder)
+            fs::create_directory(fixture.dir() / ("Folder" + std::to_string(100 + folder)));
+        driver.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+        for (const QChar character : QString(fixture.path() + u'/'))
+            QTest::keyClick(driver.window().windowHandle(), character.toLatin1());
+        QAbstractItemView *list = driver.widget("directoryLineEdit")->findChild<QCompleter *>()->popup();
+        QTRY_VERIFY(list->isVisible());
+        bar = list->verticalScrollBar();
+    } else {
+        auto *pane = driver.widget<QPlainTextEdit>("outputTextEdit");
+        QStringList lines;
+        for (int line = 0; line < 200; ++line)
+            lines.append(u"Moved: a line of the log"_s);
+        pane->setPlainText(lines.join(u'\n'));
+        bar = pane->verticalScrollBar();
+    }
+    QTRY_VERIFY(bar->isVisible() && bar->maximum() > bar->minimum());
+
+    const Reading reading = readHandle(*bar);
+    const QString seen = u"%1 on %2, %3:1"_s.arg(QColor(reading.ink).name(), QColor(reading.background).name())
+                             .arg(reading.contrast, 0, 'f', 2);
+    qInfo("the handle: %s", qUtf8Printable(seen));
+    QVERIFY2(reading.contrast >= 3, qUtf8Printable(seen));
 }
 
 QTEST_MAIN(TestContrast)

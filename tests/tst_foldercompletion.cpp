@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCompleter>
+#include <QHash>
 #include <QTest>
 
 #include <chrono>
@@ -17,7 +18,9 @@
 #include <memory>
 #include <mutex>
 #include <signal.h>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace Qt::Literals::StringLiterals;
@@ -28,19 +31,24 @@ namespace {
 // process's own process namespace, where the suite runs in one.
 pid_t driverOf(const fs::path &dir)
 {
-    for (const fs::directory_entry &process : fs::directory_iterator("/proc")) {
-        QList<QByteArray> arguments = QByteArray::fromStdString(readFile(process.path() / "cmdline")).split('\0');
-        if (!arguments.isEmpty() && arguments.last().isEmpty())
-            arguments.removeLast();
-        if (arguments.size() < 2 || !arguments.first().endsWith("bindfs") ||
-            arguments.last() != QByteArray::fromStdString(dir.string()))
-            continue;
-        for (const QByteArray &line : QByteArray::fromStdString(readFile(process.path() / "status")).split('\n')) {
-            if (line.startsWith("NSpid:"))
-                return pid_t(line.simplified().split(' ').last().toInt());
+    // Read again should a process end while /proc is read; a whole reading without the driver finds none.
+    for (;;) {
+        std::error_code error;
+        for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
+            QList<QByteArray> arguments = QByteArray::fromStdString(readFile(process->path() / "cmdline")).split('\0');
+            if (!arguments.isEmpty() && arguments.last().isEmpty())
+                arguments.removeLast();
+            if (arguments.size() < 2 || !arguments.first().endsWith("bindfs") ||
+                arguments.last() != QByteArray::fromStdString(dir.string()))
+                continue;
+            for (const QByteArray &line : QByteArray::fromStdString(readFile(process->path() / "status")).split('\n')) {
+                if (line.startsWith("NSpid:"))
+                    return pid_t(line.simplified().split(' ').last().toInt());
+            }
         }
+        if (!error)
+            return -1;
     }
-    return -1;
 }
 
 // Stops a FUSE driver, so that its mount answers nothing, as a network share whose server went away; lets it go on
@@ -50,19 +58,26 @@ class StalledMount
 public:
     explicit StalledMount(pid_t driver) : m_driver(driver)
     {
-        m_stopped = driver > 0 && ::kill(driver, SIGSTOP) == 0;
+        // The watchdog first, so that nothing can leave the driver stopped.
         m_watchdog = std::thread([this] {
             std::unique_lock lock(m_mutex);
             if (!m_released.wait_for(lock, std::chrono::seconds(30), [this] { return m_done; }))
                 m_hadToRelease = true;
-            ::kill(m_driver, SIGCONT);
+            if (m_stopped)
+                ::kill(m_driver, SIGCONT);
         });
+        const std::lock_guard lock(m_mutex);
+        m_stopped = driver > 0 && ::kill(driver, SIGSTOP) == 0;
     }
     ~StalledMount() { release(); }
     StalledMount(const StalledMount &) = delete;
     StalledMount &operator=(const StalledMount &) = delete;
 
-    bool isStopped() const { return m_stopped; }
+    bool isStopped() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_stopped;
+    }
     // True when the watchdog had to let the driver go on, because the window waited for the mount.
     bool release()
     {
@@ -78,9 +93,9 @@ public:
 
 private:
     pid_t m_driver;
-    bool m_stopped = false;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_released;
+    bool m_stopped = false;
     bool m_done = false;
     bool m_hadToRelease = false;
     std::thread m_watchdog;
@@ -98,7 +113,20 @@ void press(QWindow *window, Qt::Key key)
     QTest::keyClick(window, key);
 }
 
+// What the user does, and whether the list shows afterwards: text typed, a key such as <Tab>, or <Click NAME> on the
+// entry of that name.
+struct Step
+{
+    QString done;
+    bool listShows;
+};
+
+// A folder of many sub-folders, more than the list shows at once.
+constexpr int manyFolders = 12;
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
 
 // The list of folders below the path field: what it offers for what is typed, chosen by keyboard or mouse, read by
 // a screen reader, and a folder that does not answer never holding up typing.
@@ -113,10 +141,16 @@ private slots:
     void cleanup();
     void offered_data();
     void offered();
+    void offeredWithoutTypesInTheListing();
     void nothingOffered_data();
     void nothingOffered();
-    void chosenByKeyboard();
-    void escapeClosesTheList();
+    void completed_data();
+    void completed();
+    void heldEnter_data();
+    void heldEnter();
+    void readAgainOnceChanged();
+    void wholeRowsShown_data();
+    void wholeRowsShown();
     void clickGoesThroughTheList_data();
     void clickGoesThroughTheList();
     void readByScreenReader();
@@ -126,6 +160,7 @@ private:
     QAbstractItemView *list() const;
     QStringList offeredNames() const;
     QWindow *keyboard() const { return m_driver->window().windowHandle(); }
+    void doStep(const QString &done);
 
     std::unique_ptr<TemporaryFolder> m_home;
     QByteArray m_ownHome;
@@ -137,8 +172,10 @@ void TestFolderCompletion::initTestCase()
     m_home = std::make_unique<TemporaryFolder>();
     const fs::path &home = m_home->path();
     for (const char *folder : {"Documents", "Downloads", "Downloads/Sub", "Downloads/Sub2", "Music", ".hidden",
-                               ".hidden2", "My Files", "caf\xe9"})
+                               ".hidden2", "My Files", "maps", "Big", "Big2", "caf\xc3\xa9", "caf\xe9"})
         fs::create_directories(home / folder);
+    for (int folder = 1; folder <= manyFolders; ++folder)
+        fs::create_directories(home / "Pile" / ("Folder" + std::to_string(100 + folder)));
     writeFile(home / "Downfile.txt", "a file, no folder");
     fs::create_directory_symlink(home / "Documents", home / "DocsLink");
     fs::create_symlink(home / "nowhere", home / "DoGone");
@@ -191,6 +228,12 @@ void TestFolderCompletion::offered_data()
     QTest::newRow("hidden ones once a name begins with .") << u"~/."_s << QStringList{u".hidden"_s, u".hidden2"_s};
     QTest::newRow("in double quotes") << u"\"~/M"_s << QStringList{u"Music"_s, u"My Files"_s};
     QTest::newRow("the whole of several") << u"~/.hidden"_s << QStringList{u".hidden"_s, u".hidden2"_s};
+    QTest::newRow("the letter case typed first") << u"~/m"_s << QStringList{u"maps"_s};
+    QTest::newRow("any letter case when none in the one typed")
+        << u"~/d"_s << QStringList{u"DocsLink"_s, u"Documents"_s, u"Downloads"_s};
+    QTest::newRow("any letter case, a name's beginning") << u"~/mu"_s << QStringList{u"Music"_s};
+    // Beside it lies caf\xe9, the same name in Latin-1, which no one could type back into the field.
+    QTest::newRow("names that are no UTF-8 left out") << u"~/caf"_s << QStringList{u"caf\u00e9"_s};
 }
 
 void TestFolderCompletion::offered()
@@ -203,10 +246,27 @@ void TestFolderCompletion::offered()
     QCOMPARE(offeredNames(), offered);
 }
 
+// A listing that tells no entry's type (DT_UNKNOWN), as ext2 volumes without file types give: each entry's type comes
+// from its status.
+void TestFolderCompletion::offeredWithoutTypesInTheListing()
+{
+    TestFolder volume(KernelMount::Kind::Ext4WithoutTypes);
+    QVERIFY2(volume.isReady(), volume.error().c_str());
+    const fs::path &base = volume.path();
+    fs::create_directory(base / "Alpha");
+    fs::create_directory(base / "Another");
+    writeFile(base / "Afile", "a file, no folder");
+    fs::create_directory_symlink("Alpha", base / "Alink");
+    fs::create_symlink("nowhere", base / "Agone");
+
+    type(keyboard(), QString::fromStdString(base.string()) + u"/A"_s);
+    QTRY_VERIFY(list()->isVisible());
+    QCOMPARE(offeredNames(), (QStringList{u"Alink"_s, u"Alpha"_s, u"Another"_s}));
+}
+
 void TestFolderCompletion::nothingOffered_data()
 {
     QTest::addColumn<QString>("then");
-    QTest::newRow("other letter case") << u"\bd"_s;
     QTest::newRow("a file's name") << u"ownf"_s;
     QTest::newRow("a broken link's name") << u"oG"_s;
     QTest::newRow("a name no folder begins with") << u"x"_s;
@@ -229,39 +289,186 @@ void TestFolderCompletion::nothingOffered()
     QVERIFY(!list()->isVisible());
 }
 
-// Down chooses the first entry, Enter takes it into the field and starts nothing; Enter again, with no list open,
-// starts as Start does.
-void TestFolderCompletion::chosenByKeyboard()
+void TestFolderCompletion::doStep(const QString &done)
 {
-    auto *field = m_driver->widget<QLineEdit>("directoryLineEdit");
-    type(keyboard(), u"~/Do"_s);
-    QTRY_VERIFY(list()->isVisible());
-    press(keyboard(), Qt::Key_Down);
-    press(keyboard(), Qt::Key_Down);
-    {
-        ModalAnswerer none({});
-        press(keyboard(), Qt::Key_Return);
-        QCOMPARE(field->text(), u"~/Documents"_s);
-        QVERIFY(!list()->isVisible());
-        QTest::qWait(50);
-        QCOMPARE(none.boxes().size(), 0);
+    static const QHash<QString, Qt::Key> keys = {{u"<Return>"_s, Qt::Key_Return}, {u"<Enter>"_s, Qt::Key_Enter},
+                                                 {u"<Tab>"_s, Qt::Key_Tab},       {u"<Escape>"_s, Qt::Key_Escape},
+                                                 {u"<Down>"_s, Qt::Key_Down},     {u"<Up>"_s, Qt::Key_Up}};
+    if (keys.contains(done)) {
+        press(keyboard(), keys.value(done));
+    } else if (done.startsWith(u"<Click "_s)) {
+        const QString name = done.sliced(7).chopped(1);
+        const int row = int(offeredNames().indexOf(name));
+        QVERIFY2(row >= 0, qPrintable(u"no entry "_s + name));
+        const QModelIndex entry = list()->model()->index(row, 0);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(entry).center());
+    } else {
+        type(keyboard(), done);
     }
-    QCOMPARE(QApplication::focusWidget(), field);
-    ModalAnswerer confirmation({QMessageBox::No});
-    press(keyboard(), Qt::Key_Return);
-    QTRY_COMPARE(confirmation.boxes().size(), 1);
-    QCOMPARE(confirmation.boxes().constFirst().title, u"Confirmation"_s);
 }
 
-void TestFolderCompletion::escapeClosesTheList()
+void TestFolderCompletion::completed_data()
 {
-    auto *field = m_driver->widget<QLineEdit>("directoryLineEdit");
-    type(keyboard(), u"~/Do"_s);
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<QString>("text");
+    // The entries the list offers in the end; none when it is closed.
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<bool>("runAsked");
+    QTest::addColumn<QString>("focused");
+
+    const QString field = u"directoryLineEdit"_s;
+    const QStringList subs = {u"Sub"_s, u"Sub2"_s};
+    const Step down{u"<Down>"_s, true};
+    QTest::newRow("Enter after a folder's whole name that begins a sibling's")
+        << QList<Step>{{u"~/Big"_s, true}, {u"<Return>"_s, false}} << u"~/Big"_s << QStringList() << true << field;
+    QTest::newRow("Enter after Escape closed the list")
+        << QList<Step>{{u"~/Big"_s, true}, {u"<Escape>"_s, false}, {u"<Return>"_s, false}} << u"~/Big"_s
+        << QStringList() << true << field;
+    QTest::newRow("keypad Enter after a name's beginning")
+        << QList<Step>{{u"~/Do"_s, true}, {u"<Enter>"_s, false}} << u"~/Do"_s << QStringList() << true << field;
+    QTest::newRow("Enter takes the entry chosen, then offers the folders in it")
+        << QList<Step>{{u"~/Do"_s, true}, down, down, down, {u"<Return>"_s, true}} << u"~/Downloads/"_s << subs << false
+        << field;
+    QTest::newRow("Enter taking the entry chosen starts nothing, the next one does")
+        << QList<Step>{{u"~/Do"_s, true}, down, down, {u"<Return>"_s, false}, {u"<Return>"_s, false}}
+        << u"~/Documents/"_s << QStringList() << true << field;
+    QTest::newRow("Enter among the folders of the one taken")
+        << QList<Step>{{u"~/Dow"_s, true}, {u"<Tab>"_s, true}, {u"<Return>"_s, false}} << u"~/Downloads/"_s
+        << QStringList() << true << field;
+    QTest::newRow("a click takes the entry, then offers the folders in it")
+        << QList<Step>{{u"~/Dow"_s, true}, {u"<Click Downloads>"_s, true}} << u"~/Downloads/"_s << subs << false
+        << field;
+    QTest::newRow("Tab takes the only entry, then offers the folders in it")
+        << QList<Step>{{u"~/Dow"_s, true}, {u"<Tab>"_s, true}} << u"~/Downloads/"_s << subs << false << field;
+    QTest::newRow("Tab puts in what the entries begin with, and keeps the list")
+        << QList<Step>{{u"~/Downloads/S"_s, true}, {u"<Tab>"_s, true}} << u"~/Downloads/Sub"_s << subs << false
+        << field;
+    QTest::newRow("Tab with nothing more to put in keeps the list")
+        << QList<Step>{{u"~/Downloads/Sub"_s, true}, {u"<Tab>"_s, true}} << u"~/Downloads/Sub"_s << subs << false
+        << field;
+    QTest::newRow("Tab takes the entry chosen") << QList<Step>{{u"~/Do"_s, true}, down, down, down, {u"<Tab>"_s, true}}
+                                                << u"~/Downloads/"_s << subs << false << field;
+    QTest::newRow("Tab in another letter case takes the only entry")
+        << QList<Step>{{u"~/mu"_s, true}, {u"<Tab>"_s, false}} << u"~/Music/"_s << QStringList() << false << field;
+    QTest::newRow("Tab puts in the entries' letter case")
+        << QList<Step>{{u"~/d"_s, true}, {u"<Tab>"_s, true}} << u"~/Do"_s
+        << QStringList{u"DocsLink"_s, u"Documents"_s, u"Downloads"_s} << false << field;
+    QTest::newRow("Tab with the list closed goes on to Start")
+        << QList<Step>{{u"~/Do"_s, true}, {u"<Escape>"_s, false}, {u"<Tab>"_s, false}} << u"~/Do"_s << QStringList()
+        << false << u"sortButton"_s;
+    QTest::newRow("Escape closes the list until the next key")
+        << QList<Step>{{u"~/Do"_s, true}, {u"<Escape>"_s, false}, {u"w"_s, true}} << u"~/Dow"_s
+        << QStringList{u"Downloads"_s} << false << field;
+}
+
+// Typed, chosen and taken as in the desktop's path fields; Enter starts the run, with its confirmation, whenever no
+// entry is chosen.
+void TestFolderCompletion::completed()
+{
+    QFETCH(QList<Step>, steps);
+    QFETCH(QString, text);
+    QFETCH(QStringList, offered);
+    QFETCH(bool, runAsked);
+    QFETCH(QString, focused);
+
+    ModalAnswerer answerer({QMessageBox::No});
+    for (const Step &step : std::as_const(steps)) {
+        doStep(step.done);
+        QTRY_VERIFY2(list()->isVisible() == step.listShows, qPrintable(u"after "_s + step.done));
+    }
+    QCOMPARE(m_driver->widget<QLineEdit>("directoryLineEdit")->text(), text);
+    QCOMPARE(list()->isVisible() ? offeredNames() : QStringList(), offered);
+    // The confirmation opens while Enter comes up, and is answered before the key returns.
+    QCOMPARE(answerer.boxes().size(), runAsked ? 1 : 0);
+    if (runAsked)
+        QCOMPARE(answerer.boxes().constFirst().title, u"Confirmation"_s);
+    // Where the focus is, or comes back to once the window is active again after the box.
+    QCOMPARE(m_driver->window().focusWidget()->objectName(), focused);
+}
+
+void TestFolderCompletion::heldEnter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("runAsked");
+    QTest::newRow("none chosen: asks once, as the key comes up") << u"~/Big"_s << 0 << u"~/Big"_s << true;
+    QTest::newRow("one chosen: taken once, the list of its folders kept")
+        << u"~/Dow"_s << 1 << u"~/Downloads/"_s << false;
+}
+
+// Enter held down with the list open, its repeats coming as the keyboard sends them: it does what one press does,
+// and its repeats neither answer the confirmation nor close the list offered next.
+void TestFolderCompletion::heldEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, downs);
+    QFETCH(QString, text);
+    QFETCH(bool, runAsked);
+
+    type(keyboard(), typed);
     QTRY_VERIFY(list()->isVisible());
-    press(keyboard(), Qt::Key_Escape);
-    QVERIFY(!list()->isVisible());
-    QCOMPARE(field->text(), u"~/Do"_s);
-    QCOMPARE(QApplication::focusWidget(), field);
+    for (int down = 0; down < downs; ++down)
+        press(keyboard(), Qt::Key_Down);
+    ModalAnswerer answerer({QMessageBox::No});
+    const auto send = [this](bool pressed, bool autoRepeat) {
+        QTest::simulateEvent(keyboard(), pressed, Qt::Key_Return, Qt::NoModifier, u"\r"_s, autoRepeat);
+    };
+    send(true, false);
+    // The keyboard repeats a held key after half a second, when the folders of the one taken are offered.
+    if (!runAsked)
+        QTRY_VERIFY(list()->isVisible());
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        send(false, true);
+        send(true, true);
+    }
+    QCOMPARE(answerer.boxes().size(), 0);
+    send(false, false);
+    QCOMPARE(answerer.boxes().size(), runAsked ? 1 : 0);
+    QCOMPARE(m_driver->widget<QLineEdit>("directoryLineEdit")->text(), text);
+    if (!runAsked) {
+        QVERIFY(list()->isVisible());
+        QCOMPARE(offeredNames(), (QStringList{u"Sub"_s, u"Sub2"_s}));
+    }
+}
+
+// A folder whose names changed since it was read is read again as it is typed into: here one made meanwhile in a
+// folder unchanged for an hour before.
+void TestFolderCompletion::readAgainOnceChanged()
+{
+    const TemporaryFolder folder;
+    fs::create_directory(folder.path() / "Docs");
+    fs::last_write_time(folder.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    type(keyboard(), QString::fromStdString(folder.path().string()) + u"/Do"_s);
+    QTRY_VERIFY(list()->isVisible());
+    QCOMPARE(offeredNames(), QStringList{u"Docs"_s});
+    fs::create_directory(folder.path() / "Dots");
+    type(keyboard(), u"t"_s);
+    QTRY_VERIFY(list()->isVisible());
+    QCOMPARE(offeredNames(), QStringList{u"Dots"_s});
+}
+
+void TestFolderCompletion::wholeRowsShown_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("all of a few") << u"~/Downloads/"_s << 2;
+    QTest::newRow("seven of many, the others scrolled to") << u"~/Pile/"_s << 7;
+}
+
+// The list shows up to seven entries, each whole, and nothing of the next.
+void TestFolderCompletion::wholeRowsShown()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, rows);
+    type(keyboard(), typed);
+    QTRY_VERIFY(list()->isVisible());
+    const QWidget *viewport = list()->viewport();
+    const int rowHeight = list()->visualRect(list()->model()->index(0, 0)).height();
+    QVERIFY(rowHeight > 0);
+    QCOMPARE(viewport->height(), rows * rowHeight);
+    for (int row = 0; row < rows; ++row)
+        QVERIFY(viewport->rect().contains(list()->visualRect(list()->model()->index(row, 0))));
 }
 
 void TestFolderCompletion::clickGoesThroughTheList_data()
@@ -307,6 +514,16 @@ void TestFolderCompletion::readByScreenReader()
     for (int child = 0; child < reader->childCount(); ++child)
         entries.append(reader->child(child)->text(QAccessible::Name));
     QCOMPARE(entries, (QStringList{u"DocsLink"_s, u"Documents"_s, u"Downloads"_s}));
+
+    // A part of the window while it shows, and gone from its parts once closed.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&m_driver->window());
+    QCOMPARE(reader->parent(), window);
+    QVERIFY(window->indexOfChild(reader) >= 0);
+    QCOMPARE(window->child(window->indexOfChild(reader)), reader);
+    press(keyboard(), Qt::Key_Escape);
+    QCOMPARE(window->indexOfChild(reader), -1);
+    for (int child = 0; child < window->childCount(); ++child)
+        QVERIFY(window->child(child) != reader);
 }
 
 // A folder on a mount that does not answer: typing into it goes on at once, it is not completed, and the other

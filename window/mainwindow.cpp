@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 
+#include "darklook.h"
 #include "keyboard.h"
 #include "mainwindow_switches.h"
 #include "pathfield.h"
@@ -38,6 +39,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     QT_WARNING_POP
 
     setUpPathField(*directoryLineEdit);
+    giveDarkScrollBars(*outputTextEdit);
     setUpKeyboard(*this, *ui);
     setUpScreenReader(*ui);
 }

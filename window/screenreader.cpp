@@ -3,6 +3,7 @@
 
 #include "screenreader.h"
 
+#include "accessiblepopups.h"
 #include "accessibletext.h"
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
@@ -29,9 +30,11 @@ void nameForSpeech(const Ui::MainWindow &form)
     form.sortButton->setAccessibleName(MainWindow::tr("Start Sort"));
     form.sortButton->setAccessibleDescription(
         MainWindow::tr("Asks for confirmation, then moves the directory's files into sub-folders"));
-    // The path field's list of folders is read entry by entry, each by its name.
-    if (auto *folders = form.directoryLineEdit->findChild<QCompleter *>(QString(), Qt::FindDirectChildrenOnly))
+    // The path field's list of folders is read entry by entry, each by its name, and found while it shows.
+    if (auto *folders = form.directoryLineEdit->findChild<QCompleter *>(QString(), Qt::FindDirectChildrenOnly)) {
         folders->popup()->setAccessibleName(MainWindow::tr("Folders"));
+        offerToScreenReaders(*folders->popup(), *form.directoryLineEdit->window());
+    }
     form.outputTextEdit->setAccessibleName(MainWindow::tr("Result Summary"));
     form.outputTextEdit->setAccessibleDescription(
         MainWindow::tr("Every file that moved and every one that could not, read-only"));

@@ -18,6 +18,8 @@ XS_TIMEOUT=${QUILLMAR_X_TIMEOUT:-20}
 XS_E2E_DIR=$(dirname "${BASH_SOURCE[0]}")
 XS_XVFB_PID=
 XS_WM_PID=
+XS_CLIENT_PID=
+XS_CLIENT_FILE=
 XS_APP_PID=
 XS_WINDOW=
 XS_WIN_X=0
@@ -236,7 +238,22 @@ xs_window_icons() {
         }'
 }
 
+xs_client_listens() { [ -s "$XS_CLIENT_FILE" ] && head -n 1 "$XS_CLIENT_FILE" | grep -qx ready; }
+
+# An AT-SPI client, as a screen reader is, that writes what it finds to FILE: /usr/bin/python3 SCRIPT FILE. Waits
+# until it listens, its first line "ready"; it ends with the session.
+xs_start_atspi_client() {
+    XS_CLIENT_FILE=$2
+    /usr/bin/python3 "$1" "$XS_CLIENT_FILE" 2>"$XS_DIR/atspi-client.log" &
+    XS_CLIENT_PID=$!
+    xs_wait_until "AT-SPI client" xs_client_listens
+}
+
 xs_stop() {
+    if [ -n "$XS_CLIENT_PID" ]; then
+        kill "$XS_CLIENT_PID" 2>/dev/null || true
+        wait "$XS_CLIENT_PID" 2>/dev/null || true
+    fi
     if [ -n "$XS_APP_PID" ]; then
         kill "$XS_APP_PID" 2>/dev/null || true
         wait "$XS_APP_PID" 2>/dev/null || true
