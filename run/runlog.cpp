@@ -12,7 +12,9 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -46,12 +48,11 @@ private:
     std::array<QString, 3> m_pieces;
 };
 
-// The path of a file in folder as the line shows it: its name apart from the folder's other names where it looks like
-// one of them.
-QString shownIn(std::string_view folder, std::string_view name, bool apart)
+// The path of a file as the line shows it, after its folder: its name apart from the folder's other names where it
+// looks like one of them.
+QString shownIn(const QString &folder, std::string_view name, bool apart)
 {
-    const std::string path = pathIn(folder, name);
-    return shownName(path, apart ? path.size() - name.size() : std::string_view::npos);
+    return folder + shownName(name, apart ? 0 : std::string_view::npos);
 }
 
 } // namespace
@@ -67,6 +68,29 @@ struct RunLog::LineTexts
         "Found a placeholder that an interrupted move of another file left; it holds no data and can be deleted: %1");
     QString emptyFile = QCoreApplication::translate(
         "SortRun", "Kept an empty file that an interrupted move may have left where this file would go: %1");
+};
+
+// The folders as the lines show them, with the separator that a file's name follows: each shown once a run, though
+// every line shows one or two.
+class RunLog::ShownFolders
+{
+public:
+    explicit ShownFolders(std::string_view chosen) : m_chosen(shownBefore(chosen)) {}
+
+    const QString &chosen() const { return m_chosen; }
+    const QString &of(const OpenFolder &folder)
+    {
+        const auto [shown, added] = m_destinations.try_emplace(&folder);
+        if (added)
+            shown->second = shownBefore(folder.path());
+        return shown->second;
+    }
+
+private:
+    static QString shownBefore(std::string_view folder) { return shownName(pathIn(folder, {})); }
+
+    const QString m_chosen;
+    std::unordered_map<const OpenFolder *, QString> m_destinations;
 };
 
 void RunLog::moved(std::string name, const OpenFolder &to, std::string newName)
@@ -132,6 +156,7 @@ void RunLog::writeTo(LogSink &sink, const std::function<void()> &meanwhile, std:
 {
     using Clock = std::chrono::steady_clock;
     const LineTexts texts;
+    ShownFolders folders(m_chosenPath);
     Clock::time_point due = Clock::now() + interval;
     const auto handOverOrClose = [this] {
         return !m_handedOver.empty() || m_closed;
@@ -154,7 +179,7 @@ void RunLog::writeTo(LogSink &sink, const std::function<void()> &meanwhile, std:
             closed = m_closed;
         }
         for (const std::vector<Entry> &batch : batches) {
-            write(batch, texts, sink);
+            write(batch, texts, folders, sink);
             keepAliveWhenDue();
         }
         if (batches.empty())
@@ -162,7 +187,7 @@ void RunLog::writeTo(LogSink &sink, const std::function<void()> &meanwhile, std:
     }
 }
 
-void RunLog::write(const std::vector<Entry> &batch, const LineTexts &texts, LogSink &sink) const
+void RunLog::write(const std::vector<Entry> &batch, const LineTexts &texts, ShownFolders &folders, LogSink &sink) const
 {
     for (const Entry &entry : batch) {
         switch (entry.kind) {
@@ -170,13 +195,13 @@ void RunLog::write(const std::vector<Entry> &batch, const LineTexts &texts, LogS
             // The new name is the old one, numbered at most: where either looks like another name, both are shown
             // apart.
             const bool apart = entry.apartInDestination || m_lookAlikes.showsApart(entry.name);
-            sink.appendLine(texts.moved.filled(shownIn(m_chosenPath, entry.name, apart),
-                                               shownIn(entry.to->path(), entry.detail, apart)));
+            sink.appendLine(texts.moved.filled(shownIn(folders.chosen(), entry.name, apart),
+                                               shownIn(folders.of(*entry.to), entry.detail, apart)));
             break;
         }
         case Kind::Failed:
-            sink.appendLine(texts.failed.filled(shownIn(m_chosenPath, entry.name, m_lookAlikes.showsApart(entry.name)),
-                                                shownName(entry.detail)));
+            sink.appendLine(texts.failed.filled(
+                shownIn(folders.chosen(), entry.name, m_lookAlikes.showsApart(entry.name)), shownName(entry.detail)));
             break;
         case Kind::Unreadable:
             sink.appendLine(texts.unreadable.filled(shownName(m_chosenPath), shownName(entry.detail)));

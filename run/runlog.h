@@ -63,9 +63,10 @@ private:
         std::string detail = {};
     };
     struct LineTexts;
+    class ShownFolders;
     void note(Entry entry);
     void handOver();
-    void write(const std::vector<Entry> &batch, const LineTexts &texts, LogSink &sink) const;
+    void write(const std::vector<Entry> &batch, const LineTexts &texts, ShownFolders &folders, LogSink &sink) const;
 
     const std::string m_chosenPath;
     // Filled and settled by the moving thread alone before the first outcome, then read by the window's.
