@@ -14,8 +14,8 @@ namespace {
 // The first slice is more than the pane can show, however its lines break.
 constexpr qsizetype firstSliceLength = qsizetype(1) << 14;
 constexpr qsizetype sliceLength = qsizetype(1) << 20;
-// Five times a second: the pane keeps up with the run, and laying out and drawing its last page costs the run little.
-constexpr auto shownEvery = std::chrono::milliseconds(200);
+// Four times a second: the pane keeps up with the run, and laying out and drawing its last page costs the run little.
+constexpr auto shownEvery = std::chrono::milliseconds(250);
 
 // Once the pane holds more than it shows, its scroll bar comes in a queued call, and the narrower pane lays out
 // anew every line it holds. Qt then also renews its record of the widest line, over every line, when it next lays
