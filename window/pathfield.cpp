@@ -109,9 +109,12 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (m_field.isReadOnly())
+        // The field is asked only about the events below: others still come while it is being destroyed.
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu) ||
+            m_field.isReadOnly())
             return false;
-        switch (event->type()) {
+        switch (type) {
         case QEvent::KeyPress:
             if (!static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste))
                 return false;

@@ -106,9 +106,11 @@ weston_ready() {
         cat "$XS_DIR/weston.log" >&2
         xs_fail "Weston exited"
     }
-    WAYLAND_DISPLAY=$SOCKET timeout 5 weston-debug scene-graph 2>/dev/null | grep -q 'Output 0'
+    WAYLAND_DISPLAY=$SOCKET timeout 5 weston-debug scene-graph 2>/dev/null | grep -q 'panel for output'
 }
-xs_wait_until "Weston" weston_ready
+# Its panel up: Weston places a window below the panel once the panel is there, and a window placed before it has its
+# title bar under the panel, out of the pointer's reach.
+xs_wait_until "Weston and its panel" weston_ready
 # Weston's X window lies at the origin of the X screen, so X and Weston share their coordinates.
 
 xs_say "Starting $binary on Wayland alone"

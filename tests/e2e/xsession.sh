@@ -35,8 +35,9 @@ xs_in_own_session() {
     [ -z "${XS_SESSION_RUNTIME:-}" ] || return 0
     local status=0
     XS_SESSION_RUNTIME=$(mktemp -d)
+    export XS_SESSION_RUNTIME
     trap 'rm -rf "$XS_SESSION_RUNTIME"' EXIT
-    XS_SESSION_RUNTIME=$XS_SESSION_RUNTIME XDG_RUNTIME_DIR=$XS_SESSION_RUNTIME dbus-run-session -- bash "$@" ||
+    XDG_RUNTIME_DIR=$XS_SESSION_RUNTIME dbus-run-session -- bash "$@" ||
         status=$?
     exit "$status"
 }
