@@ -7,6 +7,7 @@
 #include "systemerror.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -34,6 +35,11 @@ bool writeAll(int fd, std::string_view data)
         data.remove_prefix(std::size_t(written));
     }
     return true;
+}
+
+std::chrono::nanoseconds nanoseconds(const timespec &time)
+{
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
 // A regular file of a size that a placeholder can have.
@@ -120,10 +126,12 @@ bool isStill(const OpenFolder &folder, const std::string &name, const struct sta
     now.st_mtim = {fresh.stx_mtime.tv_sec, fresh.stx_mtime.tv_nsec};
     if (isSameFile(now, status))
         return true;
-    // gvfs numbers a file anew after a failed rename: there its size, its time and its text tell it.
-    return now.st_dev == status.st_dev && now.st_size == status.st_size &&
-           now.st_mtim.tv_sec == status.st_mtim.tv_sec && now.st_mtim.tv_nsec == status.st_mtim.tv_nsec &&
-           find(folder, name, now);
+    // gvfs numbers a file anew after a failed rename, and samba writes the time of a file written through gvfs once
+    // more when gvfs closes it, after the close has returned: there its size, its text and a time at most a few
+    // seconds later tell it.
+    const auto sinceMade = nanoseconds(now.st_mtim) - nanoseconds(status.st_mtim);
+    return now.st_dev == status.st_dev && now.st_size == status.st_size && sinceMade >= std::chrono::seconds(0) &&
+           sinceMade <= std::chrono::seconds(3) && find(folder, name, now);
 }
 
 } // namespace placeholder

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -263,7 +264,8 @@ TEST_P(ThroughGvfs, FailedRenameTakesThePlaceholderAway)
         EXPECT_EQ(message.find("placeholder"), std::string::npos) << message;
     }
 
-    EXPECT_TRUE(fs::is_empty(server / "Documents"));
+    EXPECT_EQ(namesIn(server / "Documents"), std::set<std::string>())
+        << "holding " << readFile(server / "Documents" / "gone.pdf");
 }
 
 // A run stopped between making the placeholder and the rename leaves it: the next run moves the file onto it.
@@ -281,6 +283,29 @@ TEST_P(ThroughGvfs, PlaceholderOfAStoppedRunIsTakenOver)
     EXPECT_TRUE(moved.strays.empty());
     EXPECT_EQ(namesIn(server / "Documents"), std::set<std::string>{"report.pdf"});
     EXPECT_EQ(readFile(server / "Documents" / "report.pdf"), "moving");
+}
+
+// samba writes the time of a file written through gvfs once more as gvfs closes it, after the close has returned,
+// so that a placeholder made as a second turns has a time a second later when the run comes to rename onto it. It is
+// still the run's own; a file of another's at its name is not, however like it in size and time.
+TEST_P(ThroughGvfs, PlaceholderTimedAgainByTheServerIsStillTheRunsOwn)
+{
+    const OpenFolder to = OpenFolder::open((base / "Documents").string());
+    const auto makeTimedLater = [&](const std::string &name, const std::optional<std::string> &othersText) {
+        const std::optional<struct stat> made = placeholder::make(to, name, name, (base / name).string());
+        EXPECT_TRUE(made) << name;
+        if (othersText)
+            writeFile(server / "Documents" / name, *othersText);
+        const timespec times[2] = {made->st_atim, {made->st_mtim.tv_sec + 1, made->st_mtim.tv_nsec}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, (server / "Documents" / name).c_str(), times, 0), 0) << name;
+        return *made;
+    };
+
+    const struct stat timedAgain = makeTimedLater("report.pdf", std::nullopt);
+    EXPECT_TRUE(placeholder::isStill(to, "report.pdf", timedAgain));
+    const std::string othersText(std::size_t(timedAgain.st_size), 'x');
+    const struct stat replaced = makeTimedLater("notes.pdf", othersText);
+    EXPECT_FALSE(placeholder::isStill(to, "notes.pdf", replaced));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, ThroughGvfs, kinds, kindLabel);

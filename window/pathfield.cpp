@@ -131,8 +131,9 @@ protected:
         case QEvent::ContextMenu: {
             QMenu *menu = m_field.createStandardContextMenu();
             for (QAction *action : menu->actions()) {
-                // The menu connects its actions by their signatures.
-                if (disconnect(action, SIGNAL(triggered()), &m_field, SLOT(paste())))
+                // Qt 6.4 connects the menu's actions by their signatures, later versions by their members.
+                if (disconnect(action, SIGNAL(triggered()), &m_field, SLOT(paste())) ||
+                    disconnect(action, &QAction::triggered, &m_field, &QLineEdit::paste))
                     connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
             }
             menu->setAttribute(Qt::WA_DeleteOnClose);
