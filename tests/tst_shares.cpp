@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -85,6 +86,12 @@ protected:
         base = entry->share.dir() / name;
         server = entry->share.serverDir() / name;
         fs::create_directories(base / "Documents");
+    }
+
+    void TearDown() override
+    {
+        if (this->HasFailure())
+            std::cerr << "The share's programs:\n" << served[kind()]->share.report();
     }
 
     virtual Kind kind() const = 0;

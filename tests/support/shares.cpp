@@ -284,6 +284,21 @@ bool GvfsShare::fail(const std::string &step, const std::string &name)
     return false;
 }
 
+std::string GvfsShare::report() const
+{
+    std::string report;
+    for (const Child &child : m_children) {
+        // Looked at without reaping, so that stopAll() still waits for it.
+        siginfo_t info = {};
+        const bool ended =
+            ::waitid(P_PID, id_t(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+        report += "--- " + child.name + (ended ? " ended with " + std::to_string(info.si_status) : " runs") + "\n";
+        const std::string log = readFile(m_parent / "logs" / child.name);
+        report += log.substr(log.size() > 2000 ? log.size() - 2000 : 0) + "\n";
+    }
+    return report;
+}
+
 void GvfsShare::stopAll()
 {
     if (!m_uri.empty())

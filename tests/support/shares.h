@@ -32,6 +32,8 @@ public:
     const std::filesystem::path &dir() const { return m_dir; }
     // The same folder on the server's own disk, where another client's files appear at once.
     const std::filesystem::path &serverDir() const { return m_serverDir; }
+    // For a test that failed: whether each program started still runs, and the end of what it wrote.
+    std::string report() const;
 
 private:
     struct Child
