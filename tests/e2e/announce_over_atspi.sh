@@ -13,15 +13,12 @@ xs_in_own_session "$0" "$@"
 
 binary=$1
 listener=$2
-XS_DIR=$(mktemp -d)
 LISTENER_PID=
 stop() {
     [ -z "$LISTENER_PID" ] || kill "$LISTENER_PID" 2>/dev/null || true
     xs_stop
 }
-trap stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+xs_begin stop
 
 folder="$XS_DIR/My Downloads"
 mkdir -p "$folder"

@@ -9,10 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/xsession.sh"
 
 binary=$1
-XS_DIR=$(mktemp -d)
-trap xs_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+xs_begin xs_stop
 
 home=$XS_DIR/home
 mkdir -p "$home/My Files"

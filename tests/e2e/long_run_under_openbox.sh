@@ -22,7 +22,6 @@ input | close | terminate | stalled-at-start | stalled-midway) ;;
 *) xs_fail "the disturbance is input, close, terminate, stalled-at-start or stalled-midway, not $disturbance" ;;
 esac
 
-XS_DIR=$(mktemp -d)
 BINDFS_PID=
 stop() {
     # A stopped driver would hold up everything that touches its mount, the clean-up included.
@@ -32,9 +31,7 @@ stop() {
     fi
     xs_stop
 }
-trap stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+xs_begin stop
 
 # Enough files that the run lasts seconds: an unknown extension, which the start state moves to Uncategorized, and
 # three letters, which it leaves in place.

@@ -12,7 +12,6 @@ source "$(dirname "$0")/xsession.sh"
 
 binary=$1
 
-XS_DIR=$(mktemp -d)
 WESTON_PID=
 stop() {
     if [ -n "$WESTON_PID" ]; then
@@ -21,9 +20,7 @@ stop() {
     fi
     xs_stop
 }
-trap stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+xs_begin stop
 
 # What Qt's title bar looks like: 30 pixels high, its maximize button 18 pixels wide, 31 to 49 pixels left of the
 # window's right edge.

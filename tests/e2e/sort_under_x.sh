@@ -16,10 +16,7 @@ yes | no | keys | gnome-keys) ;;
 *) xs_fail "the answer is yes, no, keys or gnome-keys, not $answer" ;;
 esac
 
-XS_DIR=$(mktemp -d)
-trap xs_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+xs_begin xs_stop
 
 # A name with a space, as users' folders have.
 folder="$XS_DIR/My Downloads"

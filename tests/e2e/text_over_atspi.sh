@@ -13,10 +13,7 @@ xs_in_own_session "$0" "$@"
 
 binary=$1
 client=$2
-XS_DIR=$(mktemp -d)
-trap xs_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+xs_begin xs_stop
 
 folder="$XS_DIR/My Downloads"
 mkdir -p "$folder"

@@ -10,10 +10,7 @@ source "$(dirname "$0")/xsession.sh"
 
 binary=$1
 
-XS_DIR=$(mktemp -d)
-trap xs_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+xs_begin xs_stop
 
 # Pixels of the 256-pixel drawing: a corner outside it, then the red, green and blue cards, shortest to tallest.
 points=("0,0" "64,115" "128,100" "192,100")

@@ -8,10 +8,7 @@ set -euo pipefail
 # shellcheck source=xsession.sh
 source "$(dirname "$0")/xsession.sh"
 
-XS_DIR=$(mktemp -d)
-trap xs_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+xs_begin xs_stop
 
 xs_start_xserver
 mkdir -p "$XS_DIR/home"

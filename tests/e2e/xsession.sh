@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the end-to-end tests and scripts/screenshot: a private X server, without a window manager unless one is
-# asked for, Quillmar in it, and a user's mouse and keyboard through XTEST. The caller sets XS_DIR to its own temporary folder and calls
-# xs_stop on exit.
+# asked for, Quillmar in it, and a user's mouse and keyboard through XTEST. The caller begins with xs_begin, or sets
+# XS_DIR to a temporary folder of its own and calls xs_stop on exit.
 
 # Window-relative points, from window/forms/mainwindow.ui; every frame sits at the origin of the central widget.
 # shellcheck disable=SC2034 # used by the scripts that source this
@@ -26,6 +26,16 @@ XS_WIN_X=0
 XS_WIN_Y=0
 
 xs_say() { printf '==> %s\n' "$*"; }
+
+# Gives the script its folder, XS_DIR, and has the function named (xs_stop, or one that calls it) end what it
+# started, however it ends: at its end, on Ctrl+C, or on the TERM of ctest's timeout. Usage: xs_begin FUNCTION
+xs_begin() {
+    XS_DIR=$(mktemp -d)
+    # shellcheck disable=SC2064 # the name given, now
+    trap "$1" EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
 
 # Runs the calling script again in a D-Bus session of its own, with the accessibility bus that a screen reader
 # starts, unless it runs in one already. That bus keeps its socket in a runtime folder of the session's own:
