@@ -22,11 +22,13 @@ bool isUnsupported(const std::error_code &error)
            error == std::errc::not_supported;
 }
 
-// Asked of the file system itself, past what a share's FUSE driver saw a moment ago.
-bool exists(const OpenFolder &folder, const std::string &name)
+// Where fresh, asked of the file system itself, past what a share's FUSE driver saw a moment ago: other clients
+// change a share behind it. Elsewhere the driver's own answer is the file system's, and a look costs no round trip.
+bool exists(const OpenFolder &folder, const std::string &name, bool fresh)
 {
     struct statx status = {};
-    return ::statx(folder.fd(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_TYPE, &status) == 0;
+    const int sync = fresh ? AT_STATX_FORCE_SYNC : AT_STATX_SYNC_AS_STAT;
+    return ::statx(folder.fd(), name.c_str(), AT_SYMLINK_NOFOLLOW | sync, STATX_TYPE, &status) == 0;
 }
 
 // A failed step may still have taken the old name away: a driver may remove it before it refuses the new one. The
@@ -35,9 +37,10 @@ bool exists(const OpenFolder &folder, const std::string &name)
 [[noreturn]] void fail(std::string step, const OpenFolder &from, const std::string &name, const OpenFolder &to,
                        const std::string &newName, std::error_code error, const struct stat *placeholder = nullptr)
 {
-    if (!exists(from, name)) {
-        const bool atNewName =
-            placeholder ? !placeholder::isStill(to, newName, *placeholder) && exists(to, newName) : exists(to, newName);
+    if (!exists(from, name, true)) {
+        const bool atNewName = placeholder
+                                   ? !placeholder::isStill(to, newName, *placeholder, true) && exists(to, newName, true)
+                                   : exists(to, newName, true);
         step += atNewName ? ", and the file is now at the new name" : ", and the file is at neither name";
     }
     throwFilesystemError(step, from.pathOf(name), to.pathOf(newName), error);
@@ -45,9 +48,10 @@ bool exists(const OpenFolder &folder, const std::string &name)
 
 // Where the file system alone vouches for a move made in steps, a move is only reported once the new name holds
 // the file and the old one is gone.
-void confirm(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName)
+void confirm(const OpenFolder &from, const std::string &name, const OpenFolder &to, const std::string &newName,
+             bool fresh)
 {
-    if (!exists(to, newName) || exists(from, name))
+    if (!exists(to, newName, fresh) || exists(from, name, fresh))
         fail("the file system reported the move done, but the new name does not hold the file", from, name, to, newName,
              std::make_error_code(std::errc::io_error));
 }
@@ -85,7 +89,7 @@ bool NoReplaceMove::move(const OpenFolder &from, const std::string &name, const 
     case Method::RenameThatRefuses:
         return plainRename(from, name, to, newName);
     case Method::CheckThenRename:
-        return !exists(to, newName) && plainRename(from, name, to, newName);
+        return !exists(to, newName, m_shared) && plainRename(from, name, to, newName);
     }
     return false;
 }
@@ -119,7 +123,7 @@ bool NoReplaceMove::link(const OpenFolder &from, const std::string &name, const 
         return placeholder(from, name, to, newName);
     }
     if (::unlinkat(from.fd(), name.c_str(), 0) == 0) {
-        confirm(from, name, to, newName);
+        confirm(from, name, to, newName, m_shared);
         return true;
     }
     const std::error_code error = lastError();
@@ -144,18 +148,18 @@ bool NoReplaceMove::moveOntoPlaceholder(const OpenFolder &from, const std::strin
                                         const std::string &newName, const struct stat &placeholder)
 {
     // Only the placeholder as it was made may be replaced or removed.
-    if (!placeholder::isStill(to, newName, placeholder))
+    if (!placeholder::isStill(to, newName, placeholder, m_shared))
         return false;
     if (m_method != Method::RenameThatRefuses && m_method != Method::CheckThenRename) {
         if (::renameat(from.fd(), name.c_str(), to.fd(), newName.c_str()) == 0) {
-            confirm(from, name, to, newName);
+            confirm(from, name, to, newName, m_shared);
             return true;
         }
         const std::error_code error = lastError();
-        const bool stays = placeholder::isStill(to, newName, placeholder);
+        const bool stays = placeholder::isStill(to, newName, placeholder, true);
         // A share's rename over a file may remove that file first, and then refuse the name that another client
         // took meanwhile: the name is taken, and the file still at its own.
-        if (error == std::errc::file_exists && !stays && exists(from, name))
+        if (error == std::errc::file_exists && !stays && exists(from, name, true))
             return false;
         if (error != std::errc::file_exists || !stays || m_shared) {
             if (stays && ::unlinkat(to.fd(), newName.c_str(), 0) != 0)
@@ -188,7 +192,7 @@ bool NoReplaceMove::plainRename(const OpenFolder &from, const std::string &name,
                                 const std::string &newName)
 {
     if (::renameat(from.fd(), name.c_str(), to.fd(), newName.c_str()) == 0) {
-        confirm(from, name, to, newName);
+        confirm(from, name, to, newName, m_shared);
         return true;
     }
     const std::error_code error = lastError();

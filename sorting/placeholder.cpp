@@ -110,20 +110,21 @@ std::optional<Found> find(const OpenFolder &folder, const std::string &name, con
     return Found{std::move(owner), status};
 }
 
-bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status)
+bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status, bool fresh)
 {
-    // Asked of the file system itself: a share's FUSE driver answers from what it saw a moment ago, while another
-    // client may have put its own file at the name on the server since.
-    struct statx fresh = {};
-    if (::statx(folder.fd(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0 ||
-        !S_ISREG(fresh.stx_mode))
+    // A share's FUSE driver answers from what it saw a moment ago, while another client may have put its own file
+    // at the name on the server since.
+    struct statx look = {};
+    const int sync = fresh ? AT_STATX_FORCE_SYNC : AT_STATX_SYNC_AS_STAT;
+    if (::statx(folder.fd(), name.c_str(), AT_SYMLINK_NOFOLLOW | sync, STATX_BASIC_STATS, &look) != 0 ||
+        !S_ISREG(look.stx_mode))
         return false;
     struct stat now = {};
-    now.st_mode = fresh.stx_mode;
-    now.st_dev = makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
-    now.st_ino = fresh.stx_ino;
-    now.st_size = off_t(fresh.stx_size);
-    now.st_mtim = {fresh.stx_mtime.tv_sec, fresh.stx_mtime.tv_nsec};
+    now.st_mode = look.stx_mode;
+    now.st_dev = makedev(look.stx_dev_major, look.stx_dev_minor);
+    now.st_ino = look.stx_ino;
+    now.st_size = off_t(look.stx_size);
+    now.st_mtim = {look.stx_mtime.tv_sec, look.stx_mtime.tv_nsec};
     if (isSameFile(now, status))
         return true;
     // gvfs numbers a file anew after a failed rename, and samba writes the time of a file written through gvfs once

@@ -32,7 +32,8 @@ struct Found
 };
 std::optional<Found> find(const OpenFolder &folder, const std::string &name, const struct stat &status);
 
-// True while the entry at name in folder is still the placeholder described by status.
-bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status);
+// True while the entry at name in folder is still the placeholder described by status; where fresh, as the file
+// system itself tells it, past what a share's FUSE driver saw a moment ago.
+bool isStill(const OpenFolder &folder, const std::string &name, const struct stat &status, bool fresh);
 
 } // namespace placeholder

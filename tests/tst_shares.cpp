@@ -309,10 +309,10 @@ TEST_P(ThroughGvfs, PlaceholderTimedAgainByTheServerIsStillTheRunsOwn)
     };
 
     const struct stat timedAgain = makeTimedLater("report.pdf", std::nullopt);
-    EXPECT_TRUE(placeholder::isStill(to, "report.pdf", timedAgain));
+    EXPECT_TRUE(placeholder::isStill(to, "report.pdf", timedAgain, true));
     const std::string othersText(std::size_t(timedAgain.st_size), 'x');
     const struct stat replaced = makeTimedLater("notes.pdf", othersText);
-    EXPECT_FALSE(placeholder::isStill(to, "notes.pdf", replaced));
+    EXPECT_FALSE(placeholder::isStill(to, "notes.pdf", replaced, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, ThroughGvfs, kinds, kindLabel);
